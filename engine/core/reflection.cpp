@@ -1,0 +1,302 @@
+#include "engine/core/reflection.h"
+
+#include <charconv>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+  for (const OperationInfo& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+bool TypeInfo::is_a(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+TypeRegistry& TypeRegistry::get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::add(const TypeInfo& type) {
+  if (!find(type.name)) components_.push_back(&type);
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  for (const TypeInfo* t : components_)
+    if (t->name == name) return t;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Plain codecs
+
+namespace {
+
+bool parse_int(const std::string& text, int32_t& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+
+bool parse_float(const std::string& text, float& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+
+bool scalar(const YAML::Node& n, LoadContext& ctx, const char* what) {
+  if (n.IsScalar()) return true;
+  ctx.error(n, std::string("expected ") + what);
+  return false;
+}
+
+template <int N>
+bool load_floats(const YAML::Node& n, float (&out)[N], LoadContext& ctx) {
+  if (!n.IsSequence() || n.size() != N) {
+    ctx.error(n, "expected a list of " + std::to_string(N) + " numbers");
+    return false;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (!n[i].IsScalar() || !parse_float(n[i].Scalar(), out[i])) {
+      ctx.error(n[i], "expected a number");
+      return false;
+    }
+  }
+  return true;
+}
+
+YAML::Node flow_floats(std::initializer_list<float> values) {
+  YAML::Node out(YAML::NodeType::Sequence);
+  out.SetStyle(YAML::EmitterStyle::Flow);
+  for (float v : values) out.push_back(v);
+  return out;
+}
+
+}  // namespace
+
+void Codec<bool>::load(const YAML::Node& n, bool& v, LoadContext& ctx) {
+  if (!scalar(n, ctx, "true or false")) return;
+  const std::string& s = n.Scalar();
+  if (s == "true") v = true;
+  else if (s == "false") v = false;
+  else ctx.error(n, "expected true or false, got '" + s + "'");
+}
+void Codec<bool>::dump(YAML::Node& out, const bool& v, DumpContext&) { out = v; }
+
+void Codec<int32_t>::load(const YAML::Node& n, int32_t& v, LoadContext& ctx) {
+  if (!scalar(n, ctx, "an integer")) return;
+  if (!parse_int(n.Scalar(), v)) ctx.error(n, "expected an integer, got '" + n.Scalar() + "'");
+}
+void Codec<int32_t>::dump(YAML::Node& out, const int32_t& v, DumpContext&) { out = v; }
+
+void Codec<float>::load(const YAML::Node& n, float& v, LoadContext& ctx) {
+  if (!scalar(n, ctx, "a number")) return;
+  if (!parse_float(n.Scalar(), v)) ctx.error(n, "expected a number, got '" + n.Scalar() + "'");
+}
+void Codec<float>::dump(YAML::Node& out, const float& v, DumpContext&) { out = v; }
+
+void Codec<std::string>::load(const YAML::Node& n, std::string& v, LoadContext& ctx) {
+  if (n.IsNull()) {
+    v.clear();
+    return;
+  }
+  if (scalar(n, ctx, "a text")) v = n.Scalar();
+}
+void Codec<std::string>::dump(YAML::Node& out, const std::string& v, DumpContext&) { out = v; }
+
+void Codec<Vec2>::load(const YAML::Node& n, Vec2& v, LoadContext& ctx) {
+  float f[2];
+  if (load_floats(n, f, ctx)) v = Vec2(f[0], f[1]);
+}
+void Codec<Vec2>::dump(YAML::Node& out, const Vec2& v, DumpContext&) { out = flow_floats({v.x, v.y}); }
+
+void Codec<Vec3>::load(const YAML::Node& n, Vec3& v, LoadContext& ctx) {
+  float f[3];
+  if (load_floats(n, f, ctx)) v = Vec3(f[0], f[1], f[2]);
+}
+void Codec<Vec3>::dump(YAML::Node& out, const Vec3& v, DumpContext&) { out = flow_floats({v.x, v.y, v.z}); }
+
+void Codec<Vec4>::load(const YAML::Node& n, Vec4& v, LoadContext& ctx) {
+  float f[4];
+  if (load_floats(n, f, ctx)) v = Vec4(f[0], f[1], f[2], f[3]);
+}
+void Codec<Vec4>::dump(YAML::Node& out, const Vec4& v, DumpContext&) {
+  out = flow_floats({v.x, v.y, v.z, v.w});
+}
+
+// Rotations are written as Euler angles in degrees.
+void Codec<Quat>::load(const YAML::Node& n, Quat& v, LoadContext& ctx) {
+  float f[3];
+  if (load_floats(n, f, ctx)) v = quat_from_euler_deg(Vec3(f[0], f[1], f[2]));
+}
+void Codec<Quat>::dump(YAML::Node& out, const Quat& v, DumpContext&) {
+  const Vec3 e = euler_deg_from_quat(v);
+  out = flow_floats({e.x, e.y, e.z});
+}
+
+void Codec<BindingArg>::load(const YAML::Node& n, BindingArg& v, LoadContext& ctx) {
+  if (n.IsNull()) {
+    v = std::monostate{};
+    return;
+  }
+  if (!scalar(n, ctx, "an int, bool or text argument")) return;
+  int32_t i;
+  if (parse_int(n.Scalar(), i)) v = i;
+  else if (n.Scalar() == "true" || n.Scalar() == "false") v = n.Scalar() == "true";
+  else v = n.Scalar();
+}
+void Codec<BindingArg>::dump(YAML::Node& out, const BindingArg& v, DumpContext&) {
+  if (std::holds_alternative<int32_t>(v)) out = std::get<int32_t>(v);
+  else if (std::holds_alternative<bool>(v)) out = std::get<bool>(v);
+  else if (std::holds_alternative<std::string>(v)) out = std::get<std::string>(v);
+  else out = YAML::Node(YAML::NodeType::Null);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers for the template codecs
+
+namespace detail {
+
+void load_object_ref(const YAML::Node& n, Ref<GameObject>& v, LoadContext& ctx) {
+  v.reset();
+  if (n.IsNull()) return;
+  if (!scalar(n, ctx, "an object path")) return;
+  ctx.defer_object_ref(n, &v);
+}
+
+void dump_object_ref(YAML::Node& out, const GameObject* target, DumpContext& ctx) {
+  if (!target) out = YAML::Node(YAML::NodeType::Null);
+  else out = ctx.path_of(*target);
+}
+
+void load_stored(const YAML::Node& n, StoredObject& v, LoadContext& ctx) {
+  v = StoredObject{};
+  if (n.IsNull()) return;
+  if (!scalar(n, ctx, "a stored object name")) return;
+  v.name = n.Scalar();
+  v.prototype = ctx.stored_object(n, v.name);
+}
+
+void load_asset_name(const YAML::Node& n, std::string& name, std::string_view kind, LoadContext& ctx) {
+  name.clear();
+  if (n.IsNull()) return;
+  if (!scalar(n, ctx, "an asset name")) return;
+  name = n.Scalar();
+  ctx.check_asset(n, kind, name);
+}
+
+void load_binding(const YAML::Node& n, Binding& v, LoadContext& ctx) {
+  v = Binding{};
+  if (n.IsNull()) return;
+  if (!expect_map(n, ctx)) return;
+  for (const auto& kv : n) {
+    const std::string key = kv.first.Scalar();
+    if (key == "target") load_object_ref(kv.second, v.target, ctx);
+    else if (key == "component") Codec<std::string>::load(kv.second, v.component, ctx);
+    else if (key == "op") Codec<std::string>::load(kv.second, v.operation, ctx);
+    else if (key == "arg") Codec<BindingArg>::load(kv.second, v.arg, ctx);
+    else ctx.error(kv.first, "unknown binding key '" + key + "' (target, component, op, arg)");
+  }
+  if (v.operation.empty()) ctx.error(n, "binding without an op");
+  ctx.defer_binding(n, &v);
+}
+
+void dump_binding(YAML::Node& out, const Binding& v, DumpContext& ctx) {
+  out = YAML::Node(YAML::NodeType::Map);
+  out.SetStyle(YAML::EmitterStyle::Flow);
+  YAML::Node target;
+  dump_object_ref(target, v.target.get(), ctx);
+  out["target"] = target;
+  out["component"] = v.component;
+  out["op"] = v.operation;
+  if (!std::holds_alternative<std::monostate>(v.arg)) {
+    YAML::Node arg;
+    DumpContext& c = ctx;
+    Codec<BindingArg>::dump(arg, v.arg, c);
+    out["arg"] = arg;
+  }
+}
+
+bool expect_sequence(const YAML::Node& n, LoadContext& ctx) {
+  if (n.IsSequence()) return true;
+  ctx.error(n, "expected a list");
+  return false;
+}
+
+bool expect_map(const YAML::Node& n, LoadContext& ctx) {
+  if (n.IsMap()) return true;
+  ctx.error(n, "expected a map of fields");
+  return false;
+}
+
+void load_record_fields(const YAML::Node& n, void* record, const TypeInfo& type, LoadContext& ctx) {
+  for (const auto& kv : n) {
+    const std::string key = kv.first.Scalar();
+    const FieldInfo* f = type.field(key);
+    if (!f) {
+      ctx.error(kv.first, "unknown field '" + key + "'");
+      continue;
+    }
+    f->load(kv.second, f->access(record), ctx);
+  }
+}
+
+void dump_record_fields(YAML::Node& out, const void* record, const TypeInfo& type, DumpContext& ctx) {
+  out = YAML::Node(YAML::NodeType::Map);
+  for (const FieldInfo& f : type.fields) {
+    YAML::Node value;
+    f.dump(value, f.access(const_cast<void*>(record)), ctx);
+    out[f.name] = value;
+  }
+}
+
+void copy_record_fields(void* dst, const void* src, const TypeInfo& type, CopyContext& ctx) {
+  for (const FieldInfo& f : type.fields) f.copy(f.access(dst), f.access(const_cast<void*>(src)), ctx);
+}
+
+bool locate_record_field(const void* record, const TypeInfo& type, const void* address, std::string& path) {
+  for (const FieldInfo& f : type.fields) {
+    std::string sub;
+    if (f.locate(f.access(const_cast<void*>(record)), address, sub)) {
+      path += "." + f.name + sub;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+
+bool Binding::invoke(World& world) const {
+  GameObject* object = target.get();
+  const TypeInfo* type = TypeRegistry::get().find(component);
+  Component* c = object && type ? object->get_component(*type) : nullptr;
+  const OperationInfo* op = c ? c->type().operation(operation) : nullptr;
+  if (!op) {
+    world.log().error("binding " + component + "." + operation + " on '" + (object ? object->path() : "(none)") +
+                      "' has no target to call");
+    return false;
+  }
+  world.guarded(*c, op->name, [&] { op->invoke(*c, arg); });
+  return true;
+}
+
+}  // namespace engine

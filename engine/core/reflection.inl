@@ -1,0 +1,296 @@
+#pragma once
+// Template part of reflection.h: codecs per field type and the builders.
+#include <yaml-cpp/yaml.h>
+
+namespace engine {
+
+// Plain values: defined in reflection_codecs.cpp.
+#define RH_PLAIN_CODEC(V)                                                       \
+  template <>                                                                   \
+  struct Codec<V> {                                                             \
+    static void load(const YAML::Node& node, V& value, LoadContext& ctx);       \
+    static void dump(YAML::Node& out, const V& value, DumpContext& ctx);        \
+    static void copy(V& dst, const V& src, CopyContext&) { dst = src; }         \
+    static bool locate(const V&, const void*, std::string&) { return false; }   \
+  };
+RH_PLAIN_CODEC(bool)
+RH_PLAIN_CODEC(int32_t)
+RH_PLAIN_CODEC(float)
+RH_PLAIN_CODEC(std::string)
+RH_PLAIN_CODEC(Vec2)
+RH_PLAIN_CODEC(Vec3)
+RH_PLAIN_CODEC(Vec4)
+RH_PLAIN_CODEC(Quat)
+RH_PLAIN_CODEC(BindingArg)
+#undef RH_PLAIN_CODEC
+
+namespace detail {
+void load_object_ref(const YAML::Node& node, Ref<GameObject>& value, LoadContext& ctx);
+void dump_object_ref(YAML::Node& out, const GameObject* target, DumpContext& ctx);
+void load_stored(const YAML::Node& node, StoredObject& value, LoadContext& ctx);
+void load_asset_name(const YAML::Node& node, std::string& name, std::string_view kind, LoadContext& ctx);
+void load_binding(const YAML::Node& node, Binding& value, LoadContext& ctx);
+void dump_binding(YAML::Node& out, const Binding& value, DumpContext& ctx);
+bool expect_sequence(const YAML::Node& node, LoadContext& ctx);
+bool expect_map(const YAML::Node& node, LoadContext& ctx);
+void load_record_fields(const YAML::Node& node, void* record, const TypeInfo& type, LoadContext& ctx);
+void dump_record_fields(YAML::Node& out, const void* record, const TypeInfo& type, DumpContext& ctx);
+void copy_record_fields(void* dst, const void* src, const TypeInfo& type, CopyContext& ctx);
+bool locate_record_field(const void* record, const TypeInfo& type, const void* address, std::string& path);
+template <class T>
+concept Record = requires(TypeBuilder<T>& b) { T::reflect(b); } && !std::is_base_of_v<Component, T>;
+}  // namespace detail
+
+template <>
+struct Codec<Ref<GameObject>> {
+  static void load(const YAML::Node& n, Ref<GameObject>& v, LoadContext& ctx) { detail::load_object_ref(n, v, ctx); }
+  static void dump(YAML::Node& out, const Ref<GameObject>& v, DumpContext& ctx) {
+    detail::dump_object_ref(out, v.get(), ctx);
+  }
+  static void copy(Ref<GameObject>& dst, const Ref<GameObject>& src, CopyContext& ctx) {
+    dst = static_cast<GameObject*>(ctx.remap(src.get()));
+  }
+  static bool locate(const Ref<GameObject>& v, const void* address, std::string&) { return &v == address; }
+};
+
+template <class C>
+  requires std::is_base_of_v<Component, C>
+struct Codec<Ref<C>> {
+  static void load(const YAML::Node& n, Ref<C>& v, LoadContext& ctx) {
+    v.reset();
+    if (n.IsNull()) return;
+    ctx.defer_component_ref(n, &v, TypeOf<C>::info(), [](void* field, Component* target) {
+      *static_cast<Ref<C>*>(field) = dynamic_cast<C*>(target);
+    });
+  }
+  static void dump(YAML::Node& out, const Ref<C>& v, DumpContext& ctx) {
+    const C* target = v.get();
+    detail::dump_object_ref(out, target ? &target->game_object() : nullptr, ctx);
+  }
+  static void copy(Ref<C>& dst, const Ref<C>& src, CopyContext& ctx) {
+    dst = static_cast<C*>(static_cast<Component*>(ctx.remap(src.get())));
+  }
+  static bool locate(const Ref<C>& v, const void* address, std::string&) { return &v == address; }
+};
+
+template <>
+struct Codec<StoredObject> {
+  static void load(const YAML::Node& n, StoredObject& v, LoadContext& ctx) { detail::load_stored(n, v, ctx); }
+  static void dump(YAML::Node& out, const StoredObject& v, DumpContext&) {
+    if (v.name.empty()) out = YAML::Node(YAML::NodeType::Null);
+    else out = v.name;
+  }
+  static void copy(StoredObject& dst, const StoredObject& src, CopyContext&) { dst = src; }
+  static bool locate(const StoredObject& v, const void* address, std::string&) { return &v.prototype == address; }
+};
+
+template <class Kind>
+struct Codec<Asset<Kind>> {
+  static void load(const YAML::Node& n, Asset<Kind>& v, LoadContext& ctx) {
+    detail::load_asset_name(n, v.name, Kind::kKind, ctx);
+  }
+  static void dump(YAML::Node& out, const Asset<Kind>& v, DumpContext&) {
+    if (v.name.empty()) out = YAML::Node(YAML::NodeType::Null);
+    else out = v.name;
+  }
+  static void copy(Asset<Kind>& dst, const Asset<Kind>& src, CopyContext&) { dst = src; }
+  static bool locate(const Asset<Kind>&, const void*, std::string&) { return false; }
+};
+
+template <>
+struct Codec<Binding> {
+  static void load(const YAML::Node& n, Binding& v, LoadContext& ctx) { detail::load_binding(n, v, ctx); }
+  static void dump(YAML::Node& out, const Binding& v, DumpContext& ctx) { detail::dump_binding(out, v, ctx); }
+  static void copy(Binding& dst, const Binding& src, CopyContext& ctx) {
+    dst = src;
+    dst.target = static_cast<GameObject*>(ctx.remap(src.target.get()));
+  }
+  static bool locate(const Binding& v, const void* address, std::string& path) {
+    if (&v.target != address) return false;
+    path += ".target";
+    return true;
+  }
+};
+
+template <class E>
+struct Codec<List<E>> {
+  static void load(const YAML::Node& n, List<E>& v, LoadContext& ctx) {
+    v.clear();
+    if (n.IsNull() || !detail::expect_sequence(n, ctx)) return;
+    v.resize(n.size());
+    for (size_t i = 0; i < n.size(); ++i) Codec<E>::load(n[i], v[static_cast<long>(i)], ctx);
+  }
+  static void dump(YAML::Node& out, const List<E>& v, DumpContext& ctx) {
+    out = YAML::Node(YAML::NodeType::Sequence);
+    for (const E& e : v) {
+      YAML::Node item;
+      Codec<E>::dump(item, e, ctx);
+      out.push_back(item);
+    }
+  }
+  static void copy(List<E>& dst, const List<E>& src, CopyContext& ctx) {
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) Codec<E>::copy(dst[static_cast<long>(i)], src[static_cast<long>(i)], ctx);
+  }
+  static bool locate(const List<E>& v, const void* address, std::string& path) {
+    if (&v == address) return true;
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string sub;
+      if (Codec<E>::locate(v[static_cast<long>(i)], address, sub)) {
+        path += "[" + std::to_string(i) + "]" + sub;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+template <detail::Record R>
+struct Codec<R> {
+  static void load(const YAML::Node& n, R& v, LoadContext& ctx) {
+    if (n.IsNull() || !detail::expect_map(n, ctx)) return;
+    detail::load_record_fields(n, &v, TypeOf<R>::info(), ctx);
+  }
+  static void dump(YAML::Node& out, const R& v, DumpContext& ctx) {
+    detail::dump_record_fields(out, &v, TypeOf<R>::info(), ctx);
+  }
+  static void copy(R& dst, const R& src, CopyContext& ctx) { detail::copy_record_fields(&dst, &src, TypeOf<R>::info(), ctx); }
+  static bool locate(const R& v, const void* address, std::string& path) {
+    return detail::locate_record_field(&v, TypeOf<R>::info(), address, path);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Builders.
+
+namespace detail {
+template <class M>
+struct MemberTraits;
+template <class C, class V>
+struct MemberTraits<V C::*> {
+  using Class = C;
+  using Value = V;
+};
+
+template <class M>
+struct MethodTraits;
+template <class C>
+struct MethodTraits<void (C::*)()> {
+  static constexpr ArgKind kArg = ArgKind::None;
+};
+template <class C>
+struct MethodTraits<void (C::*)(int)> {
+  static constexpr ArgKind kArg = ArgKind::Int;
+};
+template <class C>
+struct MethodTraits<void (C::*)(bool)> {
+  static constexpr ArgKind kArg = ArgKind::Bool;
+};
+template <class C>
+struct MethodTraits<void (C::*)(std::string)> {
+  static constexpr ArgKind kArg = ArgKind::Text;
+};
+template <class C>
+struct MethodTraits<void (C::*)(const std::string&)> {
+  static constexpr ArgKind kArg = ArgKind::Text;
+};
+
+template <class T>
+T* owner_cast(void* owner) {
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(owner));
+  else return static_cast<T*>(owner);
+}
+}  // namespace detail
+
+template <class T>
+template <auto Member>
+TypeBuilder<T>& TypeBuilder<T>::field(const char* name, FieldOptions options) {
+  using V = typename detail::MemberTraits<decltype(Member)>::Value;
+  FieldInfo f;
+  f.name = name;
+  f.options = options;
+  f.access = [](void* owner) -> void* { return &(detail::owner_cast<T>(owner)->*Member); };
+  f.load = [](const YAML::Node& n, void* field, LoadContext& ctx) { Codec<V>::load(n, *static_cast<V*>(field), ctx); };
+  f.dump = [](YAML::Node& out, const void* field, DumpContext& ctx) {
+    Codec<V>::dump(out, *static_cast<const V*>(field), ctx);
+  };
+  f.copy = [](void* dst, const void* src, CopyContext& ctx) {
+    Codec<V>::copy(*static_cast<V*>(dst), *static_cast<const V*>(src), ctx);
+  };
+  f.locate = [](const void* field, const void* address, std::string& path) {
+    return Codec<V>::locate(*static_cast<const V*>(field), address, path);
+  };
+  f.list_size = nullptr;
+  if constexpr (requires(const V& v) {
+                  v.size();
+                  typename V::value_type;
+                } && !std::is_same_v<V, std::string>) {
+    f.list_size = [](const void* field) -> size_t { return static_cast<const V*>(field)->size(); };
+  }
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <class T>
+template <auto Method>
+TypeBuilder<T>& TypeBuilder<T>::op(const char* name) {
+  using Traits = detail::MethodTraits<decltype(Method)>;
+  OperationInfo o;
+  o.name = name;
+  o.arg = Traits::kArg;
+  o.invoke = [](Component& target, const BindingArg& arg) {
+    T& self = static_cast<T&>(target);
+    if constexpr (Traits::kArg == ArgKind::None) (self.*Method)();
+    else if constexpr (Traits::kArg == ArgKind::Int) (self.*Method)(std::holds_alternative<int32_t>(arg) ? std::get<int32_t>(arg) : 0);
+    else if constexpr (Traits::kArg == ArgKind::Bool) (self.*Method)(std::holds_alternative<bool>(arg) && std::get<bool>(arg));
+    else (self.*Method)(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg) : std::string());
+  };
+  // A later registration of the same name (a subclass) replaces the base's.
+  for (OperationInfo& existing : info_.operations) {
+    if (existing.name == o.name) {
+      existing = o;
+      return *this;
+    }
+  }
+  info_.operations.push_back(std::move(o));
+  return *this;
+}
+
+template <class T>
+TypeInfo& TypeOf<T>::mutable_info() {
+  static TypeInfo* info = [] {
+    auto* made = new TypeInfo();  // lives for the program: types are never unregistered
+    made->is_component = std::is_base_of_v<Component, T>;
+    TypeBuilder<T> builder(*made);
+    if constexpr (requires { T::reflect(builder); }) T::reflect(builder);
+    if constexpr (std::is_base_of_v<Component, T>) {
+      uint8_t hooks = 0;
+      if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) hooks |= kHookUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::late_update), void (Component::*)()>) hooks |= kHookLateUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>) hooks |= kHookFixedUpdate;
+      made->hooks = hooks;
+      if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        made->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+      }
+    }
+    return made;
+  }();
+  return *info;
+}
+
+template <class T>
+T& GameObject::add_component() {
+  return static_cast<T&>(add_component(TypeOf<T>::info()));
+}
+
+template <class T>
+void register_component(const char* name) {
+  TypeInfo& info = TypeOf<T>::mutable_info();
+  if (info.name.empty()) {
+    info.name = name;
+    TypeRegistry::get().add(info);
+  }
+}
+
+}  // namespace engine

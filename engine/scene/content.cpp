@@ -1,0 +1,204 @@
+#include "engine/scene/content.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include "engine/scene/scene_reader.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
+
+bool parse_file(const fs::path& file, const std::string& label, YAML::Node& out, Problems& problems) {
+  try {
+    out = YAML::LoadFile(file.string());
+    return true;
+  } catch (const YAML::BadFile&) {
+    problems.push_back({label, 0, "cannot be read"});
+  } catch (const YAML::Exception& e) {
+    problems.push_back({label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+  }
+  return false;
+}
+}  // namespace
+
+ContentLibrary::ContentLibrary(World& world, fs::path root) : world_(world), root_(std::move(root)) {}
+
+ContentLibrary::~ContentLibrary() {
+  if (world_.scene_source() == this) world_.set_scene_source(nullptr);
+}
+
+std::string ContentLibrary::label(const fs::path& file) const {
+  std::error_code ec;
+  const fs::path relative = fs::relative(file, root_.parent_path(), ec);
+  return ec || relative.empty() ? file.string() : relative.string();
+}
+
+void ContentLibrary::log_problems(const Problems& problems) {
+  for (const Problem& p : problems) world_.log().error(p.to_string());
+}
+
+Problems ContentLibrary::open() {
+  Problems problems;
+  const fs::path list_file = root_ / "scenes" / "scenes.yaml";
+  YAML::Node list;
+  if (parse_file(list_file, label(list_file), list, problems)) {
+    const YAML::Node scenes = list["scenes"];
+    if (!scenes || !scenes.IsSequence()) {
+      problems.push_back({label(list_file), line_of(list), "expected a 'scenes' list"});
+    } else {
+      for (const auto& s : scenes) {
+        if (!s.IsMap() || !s["name"] || !s["file"]) {
+          problems.push_back({label(list_file), line_of(s), "a scene entry needs a name and a file"});
+          continue;
+        }
+        const fs::path file = root_ / "scenes" / s["file"].Scalar();
+        if (!fs::exists(file)) problems.push_back({label(list_file), line_of(s["file"]), "no scene file '" + s["file"].Scalar() + "'"});
+        scenes_.push_back({s["name"].Scalar(), file});
+      }
+    }
+  }
+  const fs::path assets_file = root_ / "assets" / "assets.yaml";
+  YAML::Node assets;
+  if (fs::exists(assets_file) && parse_file(assets_file, label(assets_file), assets, problems)) {
+    for (const auto& kind : assets) {
+      auto& names = assets_[kind.first.Scalar()];
+      if (!kind.second.IsMap()) {
+        problems.push_back({label(assets_file), line_of(kind.second), "expected a map of assets"});
+        continue;
+      }
+      for (const auto& entry : kind.second) {
+        names.insert(entry.first.Scalar());
+        const YAML::Node file = entry.second.IsMap() ? entry.second["file"] : YAML::Node();
+        if (file && file.IsScalar() && !fs::exists(root_ / "assets" / file.Scalar()))
+          problems.push_back({label(assets_file), line_of(file), "no asset file '" + file.Scalar() + "'"});
+      }
+    }
+  }
+  world_.set_scene_source(this);
+  log_problems(problems);
+  return problems;
+}
+
+int ContentLibrary::index_of(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ContentLibrary::name_of(int index) const {
+  return index >= 0 && index < scene_count() ? scenes_[static_cast<size_t>(index)].name : std::string();
+}
+
+bool ContentLibrary::asset_exists(std::string_view kind, const std::string& name) const {
+  auto it = assets_.find(kind);
+  return it != assets_.end() && it->second.count(name) > 0;
+}
+
+GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& name,
+                                      std::map<std::string, Ref<GameObject>>& cache) {
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second.get();
+  const fs::path file = dir / (name + ".yaml");
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+      !fs::exists(file) || reading_.count(file.string()))
+    return nullptr;
+  reading_.insert(file.string());
+  Problems problems;
+  YAML::Node doc;
+  GameObject* made = nullptr;
+  if (parse_file(file, label(file), doc, problems)) {
+    ReadOptions options;
+    options.stored = [this](const std::string& n) { return stored(n); };
+    options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
+    made = read_stored(world_, doc, label(file), options, problems);
+  }
+  reading_.erase(file.string());
+  log_problems(problems);
+  cache[name] = made;
+  return made;
+}
+
+GameObject* ContentLibrary::stored(const std::string& name) { return prototype(root_ / "stored", name, stored_); }
+
+GameObject* ContentLibrary::load_resource(std::string_view name) {
+  return prototype(root_ / "resources", std::string(name), resources_);
+}
+
+Problems ContentLibrary::read_scene_file(const fs::path& file, bool place) {
+  Problems problems;
+  YAML::Node doc;
+  if (parse_file(file, label(file), doc, problems)) {
+    ReadOptions options;
+    options.place = place;
+    options.stored = [this](const std::string& n) { return stored(n); };
+    options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
+    read_scene(world_, doc, label(file), options, problems);
+  }
+  return problems;
+}
+
+bool ContentLibrary::load_into(World& world, int index) {
+  if (&world != &world_ || index < 0 || index >= scene_count()) return false;
+  Problems problems = read_scene_file(scenes_[static_cast<size_t>(index)].file, true);
+  log_problems(problems);
+  return true;
+}
+
+Problems ContentLibrary::load_scene_text(const std::string& yaml, const std::string& file_label) {
+  Problems problems;
+  try {
+    const YAML::Node doc = YAML::Load(yaml);
+    ReadOptions options;
+    options.stored = [this](const std::string& n) { return stored(n); };
+    options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
+    read_scene(world_, doc, file_label, options, problems);
+  } catch (const YAML::Exception& e) {
+    problems.push_back({file_label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+  }
+  log_problems(problems);
+  return problems;
+}
+
+Problems ContentLibrary::check_all(const fs::path& root) {
+  World scratch;
+  ContentLibrary library(scratch, root);
+  Problems problems = library.open();
+  scratch.log().clear();
+  for (const SceneEntry& scene : library.scenes_) {
+    if (!fs::exists(scene.file)) continue;
+    Problems found = library.read_scene_file(scene.file, false);
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  // Stored objects and resources that no scene named are checked too.
+  for (const char* dir : {"stored", "resources"}) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root / dir, ec)) {
+      if (entry.path().extension() != ".yaml") continue;
+      YAML::Node doc;
+      Problems found;
+      if (parse_file(entry.path(), library.label(entry.path()), doc, found)) {
+        ReadOptions options;
+        options.stored = [&library](const std::string& n) { return library.stored(n); };
+        options.asset_exists = [&library](std::string_view k, const std::string& n) {
+          return library.asset_exists(k, n);
+        };
+        read_stored(scratch, doc, library.label(entry.path()), options, found);
+      }
+      problems.insert(problems.end(), found.begin(), found.end());
+    }
+  }
+  // Problems inside stored objects read on demand went to the scratch log.
+  for (const std::string& line : scratch.log().lines()) {
+    const std::string prefix = "error: ";
+    const std::string text = line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
+    bool seen = false;
+    for (const Problem& p : problems) seen = seen || p.to_string() == text;
+    if (!seen) problems.push_back({"", 0, text});
+  }
+  return problems;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The content root on disk and what a World loads from it:
+//
+//   content/scenes/scenes.yaml   the scene list, in build order
+//   content/scenes/*.yaml        scenes
+//   content/stored/*.yaml        stored objects named by fields
+//   content/resources/*.yaml     stored objects loaded by name at run time
+//   content/assets/assets.yaml   named assets by kind (sprites, sounds, ...)
+//
+// Problems found while loading are logged as `file:line: message` and the
+// game carries on with what loaded.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/scene/problems.h"
+
+namespace engine {
+
+class ContentLibrary final : public SceneSource {
+ public:
+  ContentLibrary(World& world, std::filesystem::path root);
+  ~ContentLibrary() override;
+
+  // Reads the scene list and the asset catalogue; problems are returned and logged.
+  Problems open();
+  const std::filesystem::path& root() const { return root_; }
+
+  // --- SceneSource -------------------------------------------------------
+  int scene_count() const override { return static_cast<int>(scenes_.size()); }
+  int index_of(std::string_view name) const override;
+  std::string name_of(int index) const override;
+  bool load_into(World& world, int index) override;
+  GameObject* load_resource(std::string_view name) override;
+
+  // A stored object's template, read on first use; nullptr when there is none.
+  GameObject* stored(const std::string& name);
+  bool asset_exists(std::string_view kind, const std::string& name) const;
+  // Reads scene text into the world (tests, tools); problems are returned and logged.
+  Problems load_scene_text(const std::string& yaml, const std::string& file_label = "<text>");
+
+  // Every file of the content root, parsed into a scratch world, with every
+  // problem: what `--check-data` prints.
+  static Problems check_all(const std::filesystem::path& root);
+
+ private:
+  struct SceneEntry {
+    std::string name;
+    std::filesystem::path file;
+  };
+  GameObject* prototype(const std::filesystem::path& dir, const std::string& name,
+                        std::map<std::string, Ref<GameObject>>& cache);
+  Problems read_scene_file(const std::filesystem::path& file, bool place);
+  std::string label(const std::filesystem::path& file) const;
+  void log_problems(const Problems& problems);
+
+  World& world_;
+  std::filesystem::path root_;
+  std::vector<SceneEntry> scenes_;
+  std::map<std::string, std::set<std::string>, std::less<>> assets_;  // kind -> names
+  std::map<std::string, Ref<GameObject>> stored_, resources_;
+  std::set<std::string> reading_;  // stored objects being read: guards against cycles
+};
+
+}  // namespace engine
