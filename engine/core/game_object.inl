@@ -22,3 +22,23 @@ T* GameObject::get_component_in_children() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+// The component T on the object `ref` names; a missing object or component
+// is a missing reference of that field.
+template <class T>
+T& require_component(const Ref<GameObject>& ref) {
+  T* c = ref->get_component<T>();
+  if (!c) throw MissingReference(&ref);
+  return *c;
+}
+
+// Child `index` of the object `ref` names, or a missing reference of that field.
+inline GameObject& require_child(const Ref<GameObject>& ref, size_t index) {
+  GameObject* c = ref->child(index);
+  if (!c) throw MissingReference(&ref);
+  return *c;
+}
+
+}  // namespace engine

@@ -514,10 +514,13 @@ void World::destroy_tree(GameObject& root, bool free_now) {
   for (GameObject* o : tree) {
     for (auto& c : o->components_) c->release_handle();
     o->release_handle();
+    // Swap-remove from storage; the object may itself be the last one.
     const size_t index = o->storage_index_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
-    objects_[index] = std::move(objects_.back());
-    objects_[index]->storage_index_ = index;
+    if (index + 1 != objects_.size()) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->storage_index_ = index;
+    }
     objects_.pop_back();
     if (!free_now) graveyard_.push_back(std::move(owned));
   }

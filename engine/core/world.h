@@ -18,6 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
@@ -138,6 +139,7 @@ class World {
   void remove_system(WorldSystem* system);
   Log& log() { return log_; }
   Random& random() { return random_; }
+  Input& input() { return input_; }
 
   // --- for the engine layers -------------------------------------------
   // Calls fn inside the error guard: a missing reference or a short list is
@@ -200,6 +202,7 @@ class World {
   double fixed_accumulator_ = 0.0;
   Log log_;
   Random random_;
+  Input input_;
   Services* services_ = nullptr;
   SceneSource* scene_source_ = nullptr;
   std::vector<WorldSystem*> systems_;

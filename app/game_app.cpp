@@ -1,0 +1,166 @@
+#include "app/game_app.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/world.h"
+#include "engine/register_types.h"
+#include "engine/scene/content.h"
+#include "engine/scene/dump.h"
+#include "engine/services/services.h"
+#include "game/register_types.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr float kHeadlessFrame = 1.f / 60.f;
+
+int scene_index(const std::string& scene, const engine::SceneSource& source) {
+  int index = -1;
+  auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+  if (ec == std::errc() && ptr == scene.data() + scene.size()) return index < source.scene_count() ? index : -1;
+  return source.index_of(scene);
+}
+}  // namespace
+
+fs::path shipped_content_dir() {
+#ifdef RH_CONTENT_DIR
+  return fs::path(RH_CONTENT_DIR);
+#else
+  return fs::path("content");
+#endif
+}
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  // The scene goes before the services it may still write to.
+  content_.reset();
+  world_.reset();
+  services_.reset();
+}
+
+int GameApp::start() {
+  engine::register_engine_types();
+  game::register_types();
+
+  data_dir_ = options_.data_dir.empty() ? engine::default_data_dir() : fs::path(options_.data_dir);
+  std::error_code ec;
+  fs::create_directories(data_dir_, ec);
+  if (ec) {
+    std::fprintf(stderr, "rescuehero: cannot create the data directory '%s': %s\n", data_dir_.c_str(),
+                 ec.message().c_str());
+    return 2;
+  }
+
+  engine::WorldSettings settings;
+  settings.seed = options_.seed;
+  world_ = std::make_unique<engine::World>(settings);
+  engine::Log& log = world_->log();
+  log.set_echo(true);
+  log.open_file(data_dir_ / "log.txt");
+
+  services_ = std::make_unique<engine::Services>(log);
+  world_->set_services(services_.get());
+  services_->store.open(data_dir_);
+  for (const auto& [key, value] : options_.sets) services_->store.write_int(key, value);
+  services_->device.set_offline(options_.offline);
+  services_->device.set_headless(options_.headless);
+  services_->statistics.open(data_dir_);
+  engine::World* world = world_.get();
+  services_->statistics.set_clock([world] { return world->time().game_time; });
+  services_->statistics.initialise(true);
+
+  if (!options_.input_file.empty()) {
+    std::string error;
+    if (!timeline_.load(options_.input_file, error)) {
+      std::fprintf(stderr, "rescuehero: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  const fs::path content_root = options_.content_dir.empty() ? shipped_content_dir() : fs::path(options_.content_dir);
+  content_ = std::make_unique<engine::ContentLibrary>(*world_, content_root);
+  content_->open();
+  if (content_->scene_count() == 0) {
+    std::fprintf(stderr, "rescuehero: no scenes could be loaded from '%s'\n", content_root.c_str());
+    return 2;
+  }
+  const int first = options_.scene.empty() ? 0 : scene_index(options_.scene, *content_);
+  if (first < 0) {
+    std::fprintf(stderr, "rescuehero: unknown scene '%s'\n", options_.scene.c_str());
+    return 2;
+  }
+  if (!world_->load_scene_now(first)) {
+    std::fprintf(stderr, "rescuehero: scene '%s' could not be loaded\n", options_.scene.c_str());
+    return 2;
+  }
+  write_due_dumps();
+  return 0;
+}
+
+bool GameApp::should_stop() const {
+  if (services_->device.quit_requested()) return true;
+  return options_.seconds && world_->time().real_time + 1e-9 >= *options_.seconds;
+}
+
+void GameApp::frame(float real_seconds) {
+  timeline_.play_due(*world_, world_->time().real_time);
+  world_->step_frame(real_seconds);
+  write_due_dumps();
+}
+
+void GameApp::write_due_dumps() {
+  // Each dump is written once, at the end of the first frame its time has come.
+  for (DumpRequest& d : options_.dumps) {
+    if (d.at_seconds < 0 || world_->time().real_time + 1e-9 < d.at_seconds) continue;
+    std::ofstream out(d.file);
+    if (!out) world_->log().error("cannot write the dump '" + d.file + "'");
+    else engine::dump_world(*world_, out);
+    d.at_seconds = -1;  // written
+  }
+}
+
+int GameApp::run_headless() {
+  while (!should_stop()) frame(kHeadlessFrame);
+  // Dumps asked for past the end are written with the final state.
+  for (DumpRequest& d : options_.dumps)
+    if (d.at_seconds >= 0) d.at_seconds = 0;
+  write_due_dumps();
+  return 0;
+}
+
+int run_main(int argc, const char* const* argv) {
+  Options options;
+  std::string error;
+  if (!parse_options(argc, argv, options, error)) {
+    std::fprintf(stderr, "rescuehero: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usage(), stdout);
+    return 0;
+  }
+  if (options.check_data) {
+    engine::register_engine_types();
+    game::register_types();
+    const fs::path root = options.content_dir.empty() ? shipped_content_dir() : fs::path(options.content_dir);
+    const engine::Problems problems = engine::ContentLibrary::check_all(root);
+    for (const engine::Problem& p : problems) std::printf("%s\n", p.to_string().c_str());
+    std::fprintf(stderr, "check-data: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                 root.c_str());
+    return problems.empty() ? 0 : 1;
+  }
+  if (!options.headless) {
+    std::fprintf(stderr, "rescuehero: this build has no window yet; run with --headless\n");
+    return 2;
+  }
+  GameApp game(std::move(options));
+  if (int status = game.start(); status != 0) return status;
+  return game.run_headless();
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// The game as a process: services, content, the world and the frame loop.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/input_timeline.h"
+#include "app/options.h"
+
+namespace engine {
+class World;
+class ContentLibrary;
+class Log;
+struct Services;
+}  // namespace engine
+
+namespace app {
+
+class GameApp {
+ public:
+  explicit GameApp(Options options);
+  ~GameApp();
+
+  // Sets everything up and loads the first scene; returns 0, or the exit
+  // status to end with (2: bad arguments or content that cannot be loaded).
+  int start();
+  // Runs headless frames of 1/60 s until --seconds or a quit request.
+  int run_headless();
+  // One frame of `real_seconds`, with the timeline and dumps around it.
+  void frame(float real_seconds);
+
+  engine::World& world() { return *world_; }
+  engine::Services& services() { return *services_; }
+  bool should_stop() const;
+
+ private:
+  void write_due_dumps();
+
+  Options options_;
+  std::filesystem::path data_dir_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::Services> services_;
+  std::unique_ptr<engine::ContentLibrary> content_;
+  InputTimeline timeline_;
+};
+
+// main(): parse, check data or run; prints one-line errors to stderr.
+int run_main(int argc, const char* const* argv);
+
+// The content shipped with the game.
+std::filesystem::path shipped_content_dir();
+
+}  // namespace app

@@ -1,0 +1,125 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool parse_double(std::string_view text, double& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+template <class Int>
+bool parse_int(std::string_view text, Int& out) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* usage() {
+  return "usage: rescuehero [options]\n"
+         "  --headless            no window, no audio device; fixed 1/60 s frames, as fast as possible\n"
+         "  --data-dir DIR        saved progress, statistics events and log\n"
+         "  --scene INDEX|NAME    start in this scene instead of the splash screen\n"
+         "  --set KEY=VALUE       write an integer into the saved progress before starting (repeatable)\n"
+         "  --seconds S           stop after S seconds of simulated real time\n"
+         "  --offline             the device reports no network\n"
+         "  --seed N              seed of the engine's random generator\n"
+         "  --content DIR         the content root to load\n"
+         "  --check-data          validate all content and exit\n"
+         "  --input FILE          play a scripted timeline of player inputs (YAML)\n"
+         "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n";
+}
+
+bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
+  auto value = [&](int& i, std::string_view flag, std::string& dst) {
+    if (i + 1 >= argc) {
+      error = std::string(flag) + " needs a value";
+      return false;
+    }
+    dst = argv[++i];
+    return true;
+  };
+  bool dump_waiting_for_at = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string v;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--offline") {
+      out.offline = true;
+    } else if (arg == "--check-data") {
+      out.check_data = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--data-dir") {
+      if (!value(i, arg, out.data_dir)) return false;
+    } else if (arg == "--scene") {
+      if (!value(i, arg, out.scene)) return false;
+    } else if (arg == "--content") {
+      if (!value(i, arg, out.content_dir)) return false;
+    } else if (arg == "--input") {
+      if (!value(i, arg, out.input_file)) return false;
+    } else if (arg == "--set") {
+      if (!value(i, arg, v)) return false;
+      const size_t eq = v.find('=');
+      int32_t number = 0;
+      if (eq == std::string::npos || eq == 0 || !parse_int(std::string_view(v).substr(eq + 1), number)) {
+        error = "--set needs KEY=INTEGER, got '" + v + "'";
+        return false;
+      }
+      out.sets.emplace_back(v.substr(0, eq), number);
+    } else if (arg == "--seconds") {
+      double s = 0;
+      if (!value(i, arg, v)) return false;
+      if (!parse_double(v, s) || s < 0) {
+        error = "--seconds needs a number of seconds >= 0, got '" + v + "'";
+        return false;
+      }
+      out.seconds = s;
+    } else if (arg == "--seed") {
+      if (!value(i, arg, v)) return false;
+      if (!parse_int(v, out.seed)) {
+        error = "--seed needs a non-negative integer, got '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--dump") {
+      if (dump_waiting_for_at) {
+        error = "--dump " + out.dumps.back().file + " needs --at SECONDS";
+        return false;
+      }
+      if (!value(i, arg, v)) return false;
+      out.dumps.push_back({v, 0.0});
+      dump_waiting_for_at = true;
+    } else if (arg == "--at") {
+      double s = 0;
+      if (!dump_waiting_for_at) {
+        error = "--at must follow --dump FILE";
+        return false;
+      }
+      if (!value(i, arg, v)) return false;
+      if (!parse_double(v, s) || s < 0) {
+        error = "--at needs a number of seconds >= 0, got '" + v + "'";
+        return false;
+      }
+      out.dumps.back().at_seconds = s;
+      dump_waiting_for_at = false;
+    } else {
+      error = "unknown option '" + std::string(arg) + "'";
+      return false;
+    }
+  }
+  if (dump_waiting_for_at) {
+    error = "--dump " + out.dumps.back().file + " needs --at SECONDS";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

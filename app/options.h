@@ -1,0 +1,35 @@
+#pragma once
+// The command line of rescuehero.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct DumpRequest {
+  std::string file;
+  double at_seconds = 0.0;  // simulated real time
+};
+
+struct Options {
+  bool headless = false;
+  std::string data_dir;             // empty: the default data directory
+  std::string scene;                // index or name; empty: the splash screen
+  std::vector<std::pair<std::string, int32_t>> sets;
+  std::optional<double> seconds;    // stop after this much simulated real time
+  bool offline = false;
+  uint64_t seed = 0;
+  std::string content_dir;          // empty: the shipped content
+  bool check_data = false;
+  std::string input_file;
+  std::vector<DumpRequest> dumps;
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns false and a one-line `error`.
+bool parse_options(int argc, const char* const* argv, Options& out, std::string& error);
+const char* usage();
+
+}  // namespace app

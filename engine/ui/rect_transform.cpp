@@ -1,0 +1,46 @@
+#include "engine/ui/rect_transform.h"
+
+#include <vector>
+
+namespace engine {
+
+float Canvas::scale_for(const Vec2& screen_size) const {
+  const float reference_height = reference_size.y > 0.f ? reference_size.y : kDefaultReferenceSize.y;
+  return screen_size.y / reference_height;
+}
+
+void Canvas::reflect(TypeBuilder<Canvas>& t) {
+  t.field<&Canvas::reference_size>("reference_size").field<&Canvas::sort_order>("sort_order");
+}
+
+ScreenRect UiRect::rect_in(const ScreenRect& parent, float scale) const {
+  const Vec2 size = parent.size();
+  return ScreenRect{parent.min + anchor_min * size + offset_min * scale,
+                    parent.min + anchor_max * size + offset_max * scale};
+}
+
+ScreenRect UiRect::screen_rect(const Vec2& screen_size) const { return screen_rect_of(game_object(), screen_size); }
+
+void UiRect::reflect(TypeBuilder<UiRect>& t) {
+  t.field<&UiRect::anchor_min>("anchor_min")
+      .field<&UiRect::anchor_max>("anchor_max")
+      .field<&UiRect::offset_min>("offset_min")
+      .field<&UiRect::offset_max>("offset_max")
+      .field<&UiRect::pivot>("pivot");
+}
+
+ScreenRect screen_rect_of(const GameObject& object, const Vec2& screen_size) {
+  // The chain from the object up to its canvas (exclusive), then applied downwards.
+  std::vector<const UiRect*> chain;
+  const Canvas* canvas = nullptr;
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if ((canvas = o->get_component<Canvas>())) break;
+    if (const UiRect* r = o->get_component<UiRect>()) chain.push_back(r);
+  }
+  const float scale = canvas ? canvas->scale_for(screen_size) : screen_size.y / Canvas::kDefaultReferenceSize.y;
+  ScreenRect rect{Vec2(0.f), screen_size};
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = (*it)->rect_in(rect, scale);
+  return rect;
+}
+
+}  // namespace engine

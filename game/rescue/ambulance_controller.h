@@ -1,0 +1,33 @@
+#pragma once
+// The component on every ambulance model: its door places, stretcher,
+// casualties and instruments inside, siren lights and guide arrow.
+#include "engine/core/reflection.h"
+
+namespace game {
+
+class AmbulanceController : public engine::Component {
+ public:
+  static inline engine::Ref<AmbulanceController> instance;
+
+  engine::Ref<engine::GameObject> PlayerPoint;                   // where the hero steps out
+  engine::List<engine::Ref<engine::GameObject>> DoorPosition;    // D0, D1, D2
+  engine::Ref<engine::GameObject> Straitcher;
+  engine::List<engine::Ref<engine::GameObject>> Patients;        // by catalogue index
+  engine::List<engine::Ref<engine::GameObject>> AmbulanceObjects;  // instruments, like the hero's
+  engine::Ref<engine::GameObject> Arrow;                         // carries an AmbulanceArrow
+  engine::Ref<engine::GameObject> lights;
+
+  void on_start() override { instance = this; }
+
+  static void reflect(engine::TypeBuilder<AmbulanceController>& t) {
+    t.field<&AmbulanceController::PlayerPoint>("PlayerPoint")
+        .field<&AmbulanceController::DoorPosition>("DoorPosition", {.min_size = 3})
+        .field<&AmbulanceController::Straitcher>("Straitcher")
+        .field<&AmbulanceController::Patients>("Patients")
+        .field<&AmbulanceController::AmbulanceObjects>("AmbulanceObjects")
+        .field<&AmbulanceController::Arrow>("Arrow")
+        .field<&AmbulanceController::lights>("lights");
+  }
+};
+
+}  // namespace game
