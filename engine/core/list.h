@@ -12,6 +12,7 @@ template <class T>
 class List : public std::vector<T> {
  public:
   using std::vector<T>::vector;
+  using std::vector<T>::operator=;
 
   T& operator[](long index) { return std::vector<T>::operator[](check(index)); }
   const T& operator[](long index) const { return std::vector<T>::operator[](check(index)); }

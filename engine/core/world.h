@@ -136,6 +136,13 @@ class World {
   void set_services(Services* services) { services_ = services; }
   bool has_services() const { return services_ != nullptr; }
   void add_system(WorldSystem* system) { systems_.push_back(system); }
+  // The plugged-in system of type T (physics, navigation...), or nullptr.
+  template <class T>
+  T* system() const {
+    for (WorldSystem* s : systems_)
+      if (auto* match = dynamic_cast<T*>(s)) return match;
+    return nullptr;
+  }
   void remove_system(WorldSystem* system);
   Log& log() { return log_; }
   Random& random() { return random_; }

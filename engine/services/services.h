@@ -1,0 +1,28 @@
+#pragma once
+// The platform services the game uses, owned together by the app and reached
+// from components through the world.
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/services/adverts.h"
+#include "engine/services/device.h"
+#include "engine/services/progress_store.h"
+#include "engine/services/statistics.h"
+
+namespace engine {
+
+struct Services {
+  explicit Services(Log& log) : store(log), statistics(log), device(log), adverts(log) {}
+
+  ProgressStore store;
+  Statistics statistics;
+  Device device;
+  Adverts adverts;
+};
+
+// Where saved progress, statistics events and the log live when no
+// `--data-dir` is given: $RESCUEHERO_DATA_DIR, else $XDG_DATA_HOME/rescuehero
+// (an absolute XDG_DATA_HOME only), else ~/.local/share/rescuehero.
+std::filesystem::path default_data_dir();
+
+}  // namespace engine
