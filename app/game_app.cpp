@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/register_types.h"
 #include "engine/scene/content.h"
 #include "engine/scene/dump.h"
@@ -40,6 +41,7 @@ GameApp::~GameApp() {
   // The scene goes before the services it may still write to.
   content_.reset();
   world_.reset();
+  physics_.reset();
   services_.reset();
 }
 
@@ -63,6 +65,8 @@ int GameApp::start() {
   log.set_echo(true);
   log.open_file(data_dir_ / "log.txt");
 
+  physics_ = std::make_unique<engine::PhysicsWorld>();
+  world_->add_system(physics_.get());
   services_ = std::make_unique<engine::Services>(log);
   world_->set_services(services_.get());
   services_->store.open(data_dir_);

@@ -1,6 +1,8 @@
 #include "engine/register_types.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/orbit_camera.h"
 #include "engine/ui/button.h"
@@ -14,6 +16,11 @@ namespace engine {
 
 void register_engine_types() {
   // Interface
+  register_component<Rigidbody>("Rigidbody");
+  register_component<Collider>("Collider");
+  register_component<BoxCollider>("BoxCollider");
+  register_component<SphereCollider>("SphereCollider");
+  register_component<CapsuleCollider>("CapsuleCollider");
   register_component<Canvas>("Canvas");
   register_component<UiRect>("UiRect");
   register_component<TextLabel>("TextLabel");
