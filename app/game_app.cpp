@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
+#include "engine/engine_systems.h"
 #include "engine/register_types.h"
 #include "engine/scene/content.h"
 #include "engine/scene/dump.h"
@@ -40,8 +40,9 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
   // The scene goes before the services it may still write to.
   content_.reset();
+  if (world_ && systems_) systems_->detach(*world_);
   world_.reset();
-  physics_.reset();
+  systems_.reset();
   services_.reset();
 }
 
@@ -65,8 +66,8 @@ int GameApp::start() {
   log.set_echo(true);
   log.open_file(data_dir_ / "log.txt");
 
-  physics_ = std::make_unique<engine::PhysicsWorld>();
-  world_->add_system(physics_.get());
+  systems_ = std::make_unique<engine::EngineSystems>();
+  systems_->attach(*world_);
   services_ = std::make_unique<engine::Services>(log);
   world_->set_services(services_.get());
   services_->store.open(data_dir_);

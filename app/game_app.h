@@ -11,7 +11,7 @@ namespace engine {
 class World;
 class ContentLibrary;
 class Log;
-class PhysicsWorld;
+class EngineSystems;
 struct Services;
 }  // namespace engine
 
@@ -42,7 +42,7 @@ class GameApp {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::Services> services_;
   std::unique_ptr<engine::ContentLibrary> content_;
-  std::unique_ptr<engine::PhysicsWorld> physics_;
+  std::unique_ptr<engine::EngineSystems> systems_;
   InputTimeline timeline_;
 };
 
