@@ -49,6 +49,13 @@ GameApp::~GameApp() {
 int GameApp::start() {
   engine::register_engine_types();
   game::register_types();
+  if (!options_.input_file.empty()) {
+    std::string error;
+    if (!timeline_.load(options_.input_file, error)) {
+      std::fprintf(stderr, "rescuehero: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   data_dir_ = options_.data_dir.empty() ? engine::default_data_dir() : fs::path(options_.data_dir);
   std::error_code ec;
@@ -74,18 +81,6 @@ int GameApp::start() {
   for (const auto& [key, value] : options_.sets) services_->store.write_int(key, value);
   services_->device.set_offline(options_.offline);
   services_->device.set_headless(options_.headless);
-  services_->statistics.open(data_dir_);
-  engine::World* world = world_.get();
-  services_->statistics.set_clock([world] { return world->time().game_time; });
-  services_->statistics.initialise(true);
-
-  if (!options_.input_file.empty()) {
-    std::string error;
-    if (!timeline_.load(options_.input_file, error)) {
-      std::fprintf(stderr, "rescuehero: %s\n", error.c_str());
-      return 2;
-    }
-  }
 
   const fs::path content_root = options_.content_dir.empty() ? shipped_content_dir() : fs::path(options_.content_dir);
   content_ = std::make_unique<engine::ContentLibrary>(*world_, content_root);
@@ -99,6 +94,11 @@ int GameApp::start() {
     std::fprintf(stderr, "rescuehero: unknown scene '%s'\n", options_.scene.c_str());
     return 2;
   }
+  // The statistics service sets itself up (and becomes ready) before play starts.
+  services_->statistics.open(data_dir_);
+  engine::World* world = world_.get();
+  services_->statistics.set_clock([world] { return world->time().game_time; });
+  services_->statistics.initialise(true);
   if (!world_->load_scene_now(first)) {
     std::fprintf(stderr, "rescuehero: scene '%s' could not be loaded\n", options_.scene.c_str());
     return 2;

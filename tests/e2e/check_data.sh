@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# `rescuehero --check-data`: the shipped content has no problems; a copy of it
+# broken in three places reports each problem once, as `file:line: message`,
+# at the file and line of the fault.
+#
+#   bash check_data.sh <path-to-rescuehero> <content-dir>
+set -u
+BIN=${1:?usage: check_data.sh <rescuehero> <content-dir>}
+CONTENT=${2:?usage: check_data.sh <rescuehero> <content-dir>}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# --- The shipped content.
+"$BIN" --check-data --content "$CONTENT" >"$tmp/shipped.out" 2>"$tmp/shipped.err"
+status=$?
+[ "$status" -eq 0 ] || fail "shipped content: exit $status, problems: $(head -5 "$tmp/shipped.out")"
+[ ! -s "$tmp/shipped.out" ] || fail "shipped content: problems printed: $(head -5 "$tmp/shipped.out")"
+
+# --- A broken copy.
+copy="$tmp/content"
+cp -R "$CONTENT/." "$copy" || fail "cannot copy $CONTENT"
+scene="$copy/scenes/gameplay.yaml"
+[ -f "$scene" ] || fail "no scenes/gameplay.yaml in $CONTENT"
+
+# line_of REGEX: number of the first line of the gameplay scene matching REGEX.
+line_of() {
+  local n
+  n=$(grep -n -m1 -E "$1" "$scene" | cut -d: -f1)
+  [ -n "$n" ] || fail "the gameplay scene has no line matching '$1' to break"
+  echo "$n"
+}
+
+# 1. An unknown field in a component (the rescue manager's music counter misspelt).
+unknown_line=$(line_of '^ +soundCounter: ')
+sed -i -E "${unknown_line}s/soundCounter:/soundCountre:/" "$scene"
+# 2. A reference to an object that does not exist.
+ref_line=$(line_of '^ +Player: Hero$')
+sed -i -E "${ref_line}s/Player: Hero\$/Player: NoSuchHero/" "$scene"
+# 3. A value of the wrong type: a level's time limit that is not a number.
+type_line=$(line_of '^ +Timer: ')
+sed -i -E "${type_line}s/Timer: .*/Timer: abc/" "$scene"
+
+"$BIN" --check-data --content "$copy" >"$tmp/broken.out" 2>"$tmp/broken.err"
+status=$?
+[ "$status" -ne 0 ] || fail "broken content: exit 0, expected non-zero"
+
+# Every line printed is a problem `file:line: message`.
+while IFS= read -r line; do
+  echo "$line" | grep -q -E '^[^:]+:[0-9]+: .+' || fail "not a 'file:line: message' line: '$line'"
+done <"$tmp/broken.out"
+
+# expect_problem LINE WORD WHAT: exactly one problem at scenes/gameplay.yaml:LINE naming WORD.
+expect_problem() {
+  local found
+  found=$(grep -c -E "(^|/)scenes/gameplay\.yaml:$1: .*$2" "$tmp/broken.out")
+  [ "$found" -eq 1 ] || fail "$3: expected one problem at scenes/gameplay.yaml:$1 naming '$2', found $found; output:
+$(cat "$tmp/broken.out")"
+}
+expect_problem "$unknown_line" "soundCountre" "unknown field"
+expect_problem "$ref_line" "NoSuchHero" "missing object"
+expect_problem "$type_line" "abc" "wrong value type"
+
+count=$(grep -c . "$tmp/broken.out")
+[ "$count" -eq 3 ] || fail "expected 3 problems, got $count:
+$(cat "$tmp/broken.out")"
+
+echo "PASS: check-data accepts the shipped content and locates three faults"
