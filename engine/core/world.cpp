@@ -18,6 +18,7 @@ World::World(WorldSettings settings) : random_(settings.seed) {
   calls_.reserve(1024);
   waits_.reserve(256);
   scratch_.reserve(256);
+  walk_stack_.reserve(256);
 }
 
 World::~World() {
@@ -421,9 +422,17 @@ void World::activation_changed(GameObject& object) {
 
 GameObject& World::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                GameObject* parent) {
-  GameObject& copy = instantiate(original, parent);
+  // The pose is set before the copy is placed: its wakes see where it is.
+  GameObject& copy = copy_tree(original, parent);
   copy.set_position(position);
   copy.set_rotation(rotation);
+  if (!parent || parent->in_scene_) place_in_scene({&copy});
+  return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
+  GameObject& copy = copy_tree(original, parent);
+  if (!parent || parent->in_scene_) place_in_scene({&copy});
   return copy;
 }
 
@@ -437,7 +446,7 @@ struct TreeCopy final : CopyContext {
 };
 }  // namespace
 
-GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
+GameObject& World::copy_tree(const GameObject& original, GameObject* parent) {
   // Structure first (objects, components), then fields, so references inside
   // the tree can be remapped to copies that already exist.
   TreeCopy ctx;
@@ -480,7 +489,6 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     root->local_position_ = original.position();
     root->local_rotation_ = original.rotation();
   }
-  if (!parent || parent->in_scene_) place_in_scene({root});
   return *root;
 }
 
@@ -547,11 +555,7 @@ void World::destroy(Component& component) {
 // Finds
 
 GameObject* World::find_with_tag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  for_each_object([&](GameObject& o) {
-    if (!found && o.active_in_hierarchy_ && o.tag_ == tag) found = &o;
-  });
-  return found;
+  return walk([tag](GameObject& o) { return o.active_in_hierarchy_ && o.tag_ == tag; });
 }
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
@@ -562,22 +566,24 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
   return found;
 }
 
-GameObject* World::find(std::string_view name_or_path) const {
-  if (name_or_path.find('/') != std::string_view::npos) {
-    const size_t slash = name_or_path.find('/');
-    const std::string_view head = name_or_path.substr(0, slash);
-    for (GameObject* root : roots_) {
-      if (root->name_ != head) continue;
-      GameObject* o = root->find_child(name_or_path.substr(slash + 1));
-      if (o && o->active_in_hierarchy_) return o;
-    }
-    return nullptr;
+namespace {
+// The first active object at `path` below one of `candidates`, in hierarchy
+// order: an inactive namesake does not hide an active one after it.
+GameObject* find_active_path(const std::vector<GameObject*>& candidates, std::string_view path) {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (GameObject* o : candidates) {
+    if (!o->active_in_hierarchy() || o->name() != head) continue;
+    if (slash == std::string_view::npos) return o;
+    if (GameObject* deeper = find_active_path(o->children(), path.substr(slash + 1))) return deeper;
   }
-  GameObject* found = nullptr;
-  for_each_object([&](GameObject& o) {
-    if (!found && o.active_in_hierarchy_ && o.name_ == name_or_path) found = &o;
-  });
-  return found;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* World::find(std::string_view name_or_path) const {
+  if (name_or_path.find('/') != std::string_view::npos) return find_active_path(roots_, name_or_path);
+  return walk([name_or_path](GameObject& o) { return o.active_in_hierarchy_ && o.name_ == name_or_path; });
 }
 
 // ---------------------------------------------------------------------------

@@ -204,6 +204,12 @@ class World {
   void resume(Sequence::Handle coroutine);
   void report(Component& component, std::string_view operation, const std::exception& error) noexcept;
   void destroy_tree(GameObject& root, bool free_now);
+  // Visits the scene in hierarchy order until `stop(object)` returns true;
+  // returns that object, nullptr when none stopped it.
+  template <class Stop>
+  GameObject* walk(Stop&& stop) const;
+  // The copy of `original` under `parent`, not yet placed in the scene.
+  GameObject& copy_tree(const GameObject& original, GameObject* parent);
 
   Time time_;
   double fixed_accumulator_ = 0.0;
@@ -219,6 +225,7 @@ class World {
   std::vector<std::unique_ptr<Component>> component_graveyard_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> scratch_;  // subtrees being (de)activated; nested calls use ranges
+  mutable std::vector<GameObject*> walk_stack_;  // see walk()
 
   std::vector<Handle> start_queue_;
   std::vector<Component*> updaters_, late_updaters_, fixed_updaters_;
@@ -240,14 +247,15 @@ class World {
 template <class T>
 T* World::find_object_of_type() const {
   T* found = nullptr;
-  for_each_object([&](GameObject& o) {
-    if (found || !o.active_in_hierarchy()) return;
+  walk([&](GameObject& o) {
+    if (!o.active_in_hierarchy()) return false;
     for (const auto& c : o.components()) {
       if (auto* match = dynamic_cast<T*>(c.get())) {
         found = match;
-        return;
+        return true;
       }
     }
+    return false;
   });
   return found;
 }
@@ -265,15 +273,31 @@ std::vector<T*> World::find_objects_of_type() const {
 
 template <class Fn>
 void World::for_each_object(Fn&& fn) const {
-  // Explicit stack: deep hierarchies must not overflow the call stack.
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    fn(*o);
+  walk([&fn](GameObject& o) {
+    fn(o);
+    return false;
+  });
+}
+
+template <class Stop>
+GameObject* World::walk(Stop&& stop) const {
+  // An explicit stack, so deep hierarchies cannot overflow the call stack,
+  // kept between walks so finds do not allocate. A walk started from inside
+  // another (a find in a visitor) works above its caller's part of it.
+  struct Restore {
+    std::vector<GameObject*>& stack;
+    size_t size;
+    ~Restore() { stack.resize(size); }
+  } restore{walk_stack_, walk_stack_.size()};
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) walk_stack_.push_back(*it);
+  while (walk_stack_.size() > restore.size) {
+    GameObject* o = walk_stack_.back();
+    walk_stack_.pop_back();
+    if (stop(*o)) return o;
     const auto& kids = o->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk_stack_.push_back(*it);
   }
+  return nullptr;
 }
 
 template <class Fn>
