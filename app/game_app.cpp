@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/window_loop.h"
+
 #include "engine/core/world.h"
 #include "engine/engine_systems.h"
 #include "engine/register_types.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/content.h"
 #include "engine/scene/dump.h"
 #include "engine/services/services.h"
@@ -35,11 +39,18 @@ fs::path shipped_content_dir() {
 #endif
 }
 
+void register_types() {
+  engine::register_engine_types();
+  engine::register_render_types();
+  game::register_types();
+}
+
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   // The scene goes before the services it may still write to.
   content_.reset();
+  if (world_ && render_assets_) world_->remove_system(render_assets_.get());
   if (world_ && systems_) systems_->detach(*world_);
   world_.reset();
   systems_.reset();
@@ -47,8 +58,7 @@ GameApp::~GameApp() {
 }
 
 int GameApp::start() {
-  engine::register_engine_types();
-  game::register_types();
+  register_types();
   if (!options_.input_file.empty()) {
     std::string error;
     if (!timeline_.load(options_.input_file, error)) {
@@ -85,6 +95,9 @@ int GameApp::start() {
   const fs::path content_root = options_.content_dir.empty() ? shipped_content_dir() : fs::path(options_.content_dir);
   content_ = std::make_unique<engine::ContentLibrary>(*world_, content_root);
   content_->open();
+  render_assets_ = std::make_unique<engine::RenderAssets>();
+  for (const engine::Problem& p : render_assets_->load(content_root)) log.error(p.to_string());
+  world_->add_system(render_assets_.get());
   if (content_->scene_count() == 0) {
     std::fprintf(stderr, "rescuehero: no scenes could be loaded from '%s'\n", content_root.c_str());
     return 2;
@@ -150,8 +163,7 @@ int run_main(int argc, const char* const* argv) {
     return 0;
   }
   if (options.check_data) {
-    engine::register_engine_types();
-    game::register_types();
+    register_types();
     const fs::path root = options.content_dir.empty() ? shipped_content_dir() : fs::path(options.content_dir);
     const engine::Problems problems = engine::ContentLibrary::check_all(root);
     for (const engine::Problem& p : problems) std::printf("%s\n", p.to_string().c_str());
@@ -159,10 +171,7 @@ int run_main(int argc, const char* const* argv) {
                  root.c_str());
     return problems.empty() ? 0 : 1;
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "rescuehero: this build has no window yet; run with --headless\n");
-    return 2;
-  }
+  if (!options.headless) return run_windowed(std::move(options));
   GameApp game(std::move(options));
   if (int status = game.start(); status != 0) return status;
   return game.run_headless();

@@ -12,6 +12,7 @@ class World;
 class ContentLibrary;
 class Log;
 class EngineSystems;
+class RenderAssets;
 struct Services;
 }  // namespace engine
 
@@ -32,6 +33,9 @@ class GameApp {
 
   engine::World& world() { return *world_; }
   engine::Services& services() { return *services_; }
+  // The catalogue's pictures and materials, plugged into the world.
+  engine::RenderAssets& render_assets() { return *render_assets_; }
+  Options& options() { return options_; }
   bool should_stop() const;
 
  private:
@@ -43,10 +47,15 @@ class GameApp {
   std::unique_ptr<engine::Services> services_;
   std::unique_ptr<engine::ContentLibrary> content_;
   std::unique_ptr<engine::EngineSystems> systems_;
+  std::unique_ptr<engine::RenderAssets> render_assets_;
   InputTimeline timeline_;
 };
 
-// main(): parse, check data or run; prints one-line errors to stderr.
+// The engine's and the game's component types, registered once.
+void register_types();
+
+// main(): parse, check data or run (headless, or in a window: window_loop.h);
+// prints one-line errors to stderr.
 int run_main(int argc, const char* const* argv);
 
 // The content shipped with the game.

@@ -34,7 +34,11 @@ const char* usage() {
          "  --content DIR         the content root to load\n"
          "  --check-data          validate all content and exit\n"
          "  --input FILE          play a scripted timeline of player inputs (YAML)\n"
-         "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n";
+         "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n"
+         "  --screenshot FILE --at S\n"
+         "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
+         "\n"
+         "In a window: F1 shows the keys, F11 switches full screen.\n";
 }
 
 bool parse_options(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -46,7 +50,13 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
     dst = argv[++i];
     return true;
   };
-  bool dump_waiting_for_at = false;
+  // The --dump or --screenshot that the next --at belongs to.
+  double* waiting_for_at = nullptr;
+  std::string waiting_flag;
+  auto needs_at = [&] {
+    error = waiting_flag + " needs --at SECONDS";
+    return false;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string v;
@@ -89,18 +99,21 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         error = "--seed needs a non-negative integer, got '" + v + "'";
         return false;
       }
-    } else if (arg == "--dump") {
-      if (dump_waiting_for_at) {
-        error = "--dump " + out.dumps.back().file + " needs --at SECONDS";
-        return false;
-      }
+    } else if (arg == "--dump" || arg == "--screenshot") {
+      if (waiting_for_at) return needs_at();
       if (!value(i, arg, v)) return false;
-      out.dumps.push_back({v, 0.0});
-      dump_waiting_for_at = true;
+      waiting_flag = std::string(arg) + " " + v;
+      if (arg == "--dump") {
+        out.dumps.push_back({v, 0.0});
+        waiting_for_at = &out.dumps.back().at_seconds;
+      } else {
+        out.screenshots.push_back({v, 0.0});
+        waiting_for_at = &out.screenshots.back().at_seconds;
+      }
     } else if (arg == "--at") {
       double s = 0;
-      if (!dump_waiting_for_at) {
-        error = "--at must follow --dump FILE";
+      if (!waiting_for_at) {
+        error = "--at must follow --dump FILE or --screenshot FILE";
         return false;
       }
       if (!value(i, arg, v)) return false;
@@ -108,15 +121,16 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         error = "--at needs a number of seconds >= 0, got '" + v + "'";
         return false;
       }
-      out.dumps.back().at_seconds = s;
-      dump_waiting_for_at = false;
+      *waiting_for_at = s;
+      waiting_for_at = nullptr;
     } else {
       error = "unknown option '" + std::string(arg) + "'";
       return false;
     }
   }
-  if (dump_waiting_for_at) {
-    error = "--dump " + out.dumps.back().file + " needs --at SECONDS";
+  if (waiting_for_at) return needs_at();
+  if (out.headless && !out.screenshots.empty()) {
+    error = "--screenshot needs a window: leave out --headless";
     return false;
   }
   return true;

@@ -13,6 +13,13 @@ struct DumpRequest {
   double at_seconds = 0.0;  // simulated real time
 };
 
+// A PNG of the window's picture at the end of the first frame at or past
+// `at_seconds` (in a window only).
+struct ScreenshotRequest {
+  std::string file;
+  double at_seconds = 0.0;  // simulated real time
+};
+
 struct Options {
   bool headless = false;
   std::string data_dir;             // empty: the default data directory
@@ -25,6 +32,7 @@ struct Options {
   bool check_data = false;
   std::string input_file;
   std::vector<DumpRequest> dumps;
+  std::vector<ScreenshotRequest> screenshots;
   bool help = false;
 };
 

@@ -1,10 +1,20 @@
 #include "engine/register_types.h"
 
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "engine/audio/audio_source.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_agent_mover.h"
+#include "engine/nav/spline_mover.h"
+#include "engine/physics/car_controller.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/flight_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/vehicle_follow_camera.h"
 #include "engine/render/camera.h"
 #include "engine/render/orbit_camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/minimap.h"
@@ -21,6 +31,12 @@ void register_engine_types() {
   register_component<BoxCollider>("BoxCollider");
   register_component<SphereCollider>("SphereCollider");
   register_component<CapsuleCollider>("CapsuleCollider");
+  register_component<MeshCollider>("MeshCollider");
+  register_component<CharacterController>("CharacterController");
+  register_component<CarController>("CarController");
+  register_component<VehicleFollowCamera>("VehicleFollowCamera");
+  register_component<FlightSystem>("FlightSystem");
+  register_component<ParticleSystem>("ParticleSystem");
   register_component<Canvas>("Canvas");
   register_component<UiRect>("UiRect");
   register_component<TextLabel>("TextLabel");
@@ -31,8 +47,15 @@ void register_engine_types() {
   register_component<MiniMapController>("MiniMapController");
   register_component<MapMarker>("MapMarker");
   register_component<MapItem>("MapItem");
+  // Animation
+  register_component<ClipPlayer>("ClipPlayer");
+  register_component<Animator>("Animator");
   // Audio
   register_component<AudioSource>("AudioSource");
+  // Navigation
+  register_component<NavAgent>("NavAgent");
+  register_component<NavAgentMover>("NavAgentMover");
+  register_component<SplineMover>("SplineMover");
   // Rendering
   register_component<Camera>("Camera");
   register_component<OrbitCamera>("OrbitCamera");

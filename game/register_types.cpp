@@ -3,10 +3,16 @@
 #include "engine/core/reflection.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/hero/robot_controller.h"
+#include "game/hud/fail_check.h"
+#include "game/hud/kx_ui_handler.h"
+#include "game/hud/timer_script.h"
+#include "game/progress/int_f_s_ads.h"
+#include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
 #include "game/rescue/ambulance_controller.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
+#include "game/stunts/stunt_game_manager.h"
 
 namespace game {
 
@@ -19,6 +25,12 @@ void register_types() {
   register_component<RobotController>("RobotController");
   register_component<AmbulanceController>("AmbulanceController");
   register_component<KX_FlyingCarController>("KX_FlyingCarController");
+  register_component<KX_Ui_Handler>("KX_Ui_Handler");
+  register_component<TimerScript>("TimerScript");
+  register_component<FailCheck>("FailCheck");
+  register_component<Int_F_S_Ads>("Int_F_S_Ads");
+  register_component<Loadingonnext>("Loadingonnext");
+  register_component<StuntGameManager>("StuntGameManager");
 }
 
 }  // namespace game

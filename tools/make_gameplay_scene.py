@@ -197,6 +197,7 @@ SPRITES = [
     "progressBarImg", "skipImg", "minimapFrame", "mapWorkingPoint", "mapPickUp", "mapDropOff",
     "pullImg", "openDoorsImg", "cuttingImg", "pickPatientImg", "stretcherImg", "getInImg",
     "checkUpImg", "pumpHeartImg", "standUpImg", "sprayImg", "coneImg",
+    "pauseImg",
 ]
 CITY_MUSIC = ["music_city_%d" % n for n in range(10)]
 JUNGLE_MUSIC = ["music_jungle_%d" % n for n in range(10)]
@@ -611,8 +612,71 @@ def build_canvas():
     ] + action_buttons + [
         obj("MusicButton", comps=[rect((0.0, 1.0), (90.0, 90.0), (70.0, -60.0)), image("musicImg"),
                                   comp("Button", interactable=True, on_click=[binding(gm, "KX_GameManager", "ShuffleSound")])]),
-    ]
+    ] + build_outcome_hud()
     return obj("Canvas", comps=[comp("Canvas", reference_size=vec(1280.0, 720.0), sort_order=0)], children=children)
+
+
+# ---------------------------------------------------------------------------
+# Level outcome: the banner, the level timer, the pause button, the complete,
+# fail and pause panels with the handler their buttons call, and the water
+# that fails a level.
+
+UI = "UiHandler"
+
+
+def panel(name, title, message, tint, fail_or_success_ad, buttons):
+    """An outcome panel (hidden until the handler shows it) with a row of buttons."""
+    width = 220.0
+    row = []
+    for k, (button_name, caption, op) in enumerate(buttons):
+        x = (k - (len(buttons) - 1) / 2.0) * (width + 30.0)
+        row.append(button(button_name, caption, "buttonImg", active=True, anchor=(0.5, 0.0), size=(width, 80.0),
+                          at=(x, 80.0), on_click=binding(UI, "KX_Ui_Handler", op)))
+    return obj(name, active=False, comps=[rect((0.5, 0.5), (780.0, 440.0)), image("panelImg", tint),
+                                          comp("Int_F_S_Ads", F_S_Check=fail_or_success_ad)], children=[
+        obj("Title", comps=[rect((0.5, 1.0), (700.0, 60.0), (0.0, -55.0)), label(title, 40.0)]),
+        obj("Message", comps=[rect((0.5, 0.5), (700.0, 120.0), (0.0, 40.0)), label(message, 28.0)]),
+    ] + row)
+
+
+def build_outcome_hud():
+    """Canvas children of the level outcome; the panels come last so they cover the rest."""
+    restart, home = ("RestartButton", "Restart", "GameRestart"), ("HomeButton", "Home", "MainMenu")
+    return [
+        obj("Banner", comps=[rect((0.5, 0.0), (468.0, 60.0), (0.0, 30.0)), image(None, (0.12, 0.12, 0.12, 0.85))]),
+        obj("Timer", comps=[rect((0.5, 1.0), (220.0, 60.0), (0.0, -115.0)), label("", 40.0),
+                            comp("TimerScript", timerText="Canvas/Timer", timeCount=0.0)]),
+        button("PauseButton", "Pause", "pauseImg", active=True, anchor=(0.0, 1.0), size=(90.0, 90.0), at=(180.0, -60.0),
+               on_click=binding(UI, "KX_Ui_Handler", "GamePause")),
+        panel("Complete_Pannel", "Level complete", "Well done! You earned 1800 coins.", (0.05, 0.3, 0.1, 0.95), True,
+              [("NextButton", "Next", "Next"), restart, home]),
+        panel("Fail_Pannel", "Level failed", "Better luck next time. Try again!", (0.35, 0.05, 0.05, 0.95), True,
+              [restart, home]),
+        panel("Pause_Pannel", "Paused", "", (0.05, 0.1, 0.2, 0.95), False,
+              [("ResumeButton", "Resume", "Resume"), restart, home]),
+    ]
+
+
+def build_ui_handler():
+    c = "Canvas/"
+    return obj(UI, comps=[comp("KX_Ui_Handler", Complete_Pannel=c + "Complete_Pannel", Fail_Pannel=c + "Fail_Pannel",
+                                   Pause_Pannel=c + "Pause_Pannel", Banner=c + "Banner")])
+
+
+# The river west of the jungle, clear of every level's routes; the hero's
+# water check meets it.
+RIVER = dict(pos=(-300.0, -0.5, -600.0), size=(20.0, 1.0, 400.0))
+
+
+def build_water():
+    return obj("River", tag="Water", pos=RIVER["pos"],
+               comps=[comp("BoxCollider", is_trigger=True, center=vec(0.0, 0.0, 0.0), size=vec(*RIVER["size"]))])
+
+
+def water_check(size):
+    """A trigger volume on a figure or vehicle whose FailCheck fails the level in water."""
+    return obj("WaterCheck", comps=[comp("BoxCollider", is_trigger=True, center=vec(0.0, size[1] / 2.0, 0.0), size=vec(*size)),
+                                    comp("FailCheck")])
 
 
 def build():
@@ -639,6 +703,7 @@ def build():
         obj("Instruments", pos=(0.35, 1.0, 0.3), children=[
             obj(n, active=False, children=[obj(effect, active=False, pos=(0.0, 0.0, 0.4))]) for n, effect in INSTRUMENTS]),
         obj("Carried", pos=(0.0, 1.2, 0.35), children=[obj("Patient%02d" % k, active=False) for k in range(20)]),
+        water_check((0.6, 1.8, 0.6)),
     ])
 
     flying = obj("FlyingAmbulance", active=False, children=[
@@ -720,6 +785,8 @@ def build():
         obj("VehicleCamera", active=False, pos=(12.0, 6.0, 16.0), rot=(18.0, 0.0, 0.0), comps=[
             comp("Camera", field_of_view=60.0, near_clip=0.3, far_clip=1500.0)]),
         build_canvas(),
+        build_ui_handler(),
+        build_water(),
         obj("Siren", comps=[comp("AudioSource", clip="siren", loop=True, volume=0.8, play_on_enable=False)]),
         obj("OpenLockSound", comps=[comp("AudioSource", clip="open_lock", loop=False, volume=1.0, play_on_enable=False)]),
         obj("Music", children=music),

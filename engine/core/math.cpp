@@ -5,8 +5,13 @@
 namespace engine {
 
 Quat quat_from_euler_deg(const Vec3& e) {
+  // Turns about one axis (a yaw every frame) are the common case: skip the
+  // sines and cosines of the zero angles, whose rotations are the identity.
   const Vec3 r = glm::radians(e);
-  return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
+  Quat q = e.y != 0.f ? glm::angleAxis(r.y, kUp) : Quat(1.f, 0.f, 0.f, 0.f);
+  if (e.x != 0.f) q = q * glm::angleAxis(r.x, kRight);
+  if (e.z != 0.f) q = q * glm::angleAxis(r.z, kForward);
+  return q;
 }
 
 static float wrap360(float deg) {

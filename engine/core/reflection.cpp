@@ -18,6 +18,12 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
   return nullptr;
 }
 
+const OperationInfo* TypeInfo::operation(Component::Method method) const {
+  for (const OperationInfo& o : operations)
+    if (method && o.method == method) return &o;
+  return nullptr;
+}
+
 bool TypeInfo::is_a(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;

@@ -94,6 +94,9 @@ struct OperationInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   void (*invoke)(Component& target, const BindingArg& arg) = nullptr;
+  // The member itself for operations without an argument, so a delayed call
+  // made through the member can be reported under the operation's name.
+  Component::Method method = nullptr;
 };
 
 struct TypeInfo {
@@ -110,6 +113,8 @@ struct TypeInfo {
 
   const FieldInfo* field(std::string_view name) const;
   const OperationInfo* operation(std::string_view name) const;
+  // The operation registered for `method`; nullptr when it is not one.
+  const OperationInfo* operation(Component::Method method) const;
   bool is_a(const TypeInfo& other) const;
 };
 
@@ -160,7 +165,7 @@ struct DumpContext {
 // Codecs: how each field type loads, dumps, copies and is located.
 
 template <class V>
-struct Codec;  // specialised in reflection_codecs.h
+struct Codec;  // specialised in reflection.inl
 
 template <class T>
 class TypeBuilder {

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// Plain values: defined in reflection_codecs.cpp.
+// Plain values: defined in reflection.cpp.
 #define RH_PLAIN_CODEC(V)                                                       \
   template <>                                                                   \
   struct Codec<V> {                                                             \
@@ -246,6 +246,7 @@ TypeBuilder<T>& TypeBuilder<T>::op(const char* name) {
     else if constexpr (Traits::kArg == ArgKind::Bool) (self.*Method)(std::holds_alternative<bool>(arg) && std::get<bool>(arg));
     else (self.*Method)(std::holds_alternative<std::string>(arg) ? std::get<std::string>(arg) : std::string());
   };
+  if constexpr (Traits::kArg == ArgKind::None) o.method = static_cast<Component::Method>(Method);
   // A later registration of the same name (a subclass) replaces the base's.
   for (OperationInfo& existing : info_.operations) {
     if (existing.name == o.name) {

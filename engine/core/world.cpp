@@ -106,6 +106,10 @@ void World::run_pass(std::vector<Component*>& list, void (Component::*hook)(), s
       report(*c, name, error);
     }
   }
+  compact(list, slot);
+}
+
+void World::compact(std::vector<Component*>& list, int32_t Component::*slot) {
   bool& dirty = &list == &updaters_ ? updaters_dirty_ : &list == &late_updaters_ ? late_dirty_ : fixed_dirty_;
   if (!dirty) return;
   dirty = false;
@@ -139,7 +143,12 @@ void World::run_delayed_calls() {
       std::push_heap(calls_.begin(), calls_.end(), Later<DelayedCall>{});
     }
     if (call.method) {
-      guarded(*c, "delayed call", [&] { (c->*call.method)(); });
+      try {
+        (c->*call.method)();
+      } catch (const std::exception& error) {
+        const OperationInfo* op = c->type().operation(call.method);
+        report(*c, op ? std::string_view(op->name) : std::string_view("delayed call"), error);
+      }
     } else {
       const OperationInfo& op = c->type().operations[static_cast<size_t>(call.operation)];
       guarded(*c, op.name, [&] { op.invoke(*c, BindingArg{}); });
@@ -179,6 +188,8 @@ void World::run_sequences() {
 
 void World::end_frame() {
   for (WorldSystem* s : systems_) s->end_frame(*this);
+  // Frames without a physics step (time scale 0) must not let holes pile up.
+  compact(fixed_updaters_, &Component::fixed_update_slot_);
   graveyard_.clear();
   component_graveyard_.clear();
   if (pending_scene_ >= 0) {

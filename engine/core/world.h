@@ -195,6 +195,8 @@ class World {
   void run_start_point();
   void run_fixed_steps();
   void run_pass(std::vector<Component*>& list, void (Component::*hook)(), std::string_view name, int32_t Component::*slot);
+  // Closes the holes left in a hook list by components that stopped being live.
+  void compact(std::vector<Component*>& list, int32_t Component::*slot);
   void run_delayed_calls();
   void run_sequences();
   void end_frame();

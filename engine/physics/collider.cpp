@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include <cstdint>
+
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -30,6 +32,39 @@ void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
       .field<&CapsuleCollider::radius>("radius")
       .field<&CapsuleCollider::height>("height")
       .field<&CapsuleCollider::direction>("direction");
+}
+
+size_t MeshCollider::triangle_count() const {
+  return triangles.empty() ? vertices.size() / 3 : triangles.size() / 3;
+}
+
+bool MeshCollider::triangle(size_t i, Vec3& a, Vec3& b, Vec3& c) const {
+  const auto vertex = [this](size_t index, Vec3& out) {
+    if (index >= vertices.size()) return false;
+    out = vertices[static_cast<long>(index)];
+    return true;
+  };
+  if (triangles.empty()) return vertex(3 * i, a) && vertex(3 * i + 1, b) && vertex(3 * i + 2, c);
+  const auto index = [this](size_t k) {
+    const int32_t v = triangles[static_cast<long>(k)];
+    return v < 0 ? SIZE_MAX : static_cast<size_t>(v);
+  };
+  return vertex(index(3 * i), a) && vertex(index(3 * i + 1), b) && vertex(index(3 * i + 2), c);
+}
+
+void MeshCollider::add_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+  if (triangles.empty() && !vertices.empty()) {
+    // Consecutive triples so far: give them explicit indices first.
+    for (size_t i = 0; i < vertices.size(); ++i) triangles.push_back(static_cast<int32_t>(i));
+  }
+  const auto first = static_cast<int32_t>(vertices.size());
+  vertices.insert(vertices.end(), {a, b, c, d});
+  triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  mark_changed();
+}
+
+void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {
+  t.base<Collider>().field<&MeshCollider::vertices>("vertices").field<&MeshCollider::triangles>("triangles");
 }
 
 }  // namespace engine

@@ -37,9 +37,16 @@ void PhysicsWorld::fixed_step(World& world, float dt) {
   current_.clear();
   found_.clear();
   if (backend_) backend_->touching_pairs(found_);
+  // A contact made by hand ends for good when either side is destroyed, or
+  // stops being live once the pair has touched.
   manual_.erase(std::remove_if(manual_.begin(), manual_.end(),
-                               [](const Pair& p) { return !resolve(p.a) || !resolve(p.b); }),
+                               [](const Pair& p) {
+                                 const Collider* a = resolve(p.a);
+                                 const Collider* b = resolve(p.b);
+                                 return !a || !b || (p.began && (!live(a) || !live(b)));
+                               }),
                 manual_.end());
+  for (Pair& p : manual_) p.began = p.began || (live(resolve(p.a)) && live(resolve(p.b)));
   auto add = [this](Collider* a, Collider* b) {
     if (!live(a) || !live(b) || a == b) return;
     const Pair pair{a->handle(), b->handle(), a->is_trigger || b->is_trigger};
@@ -57,8 +64,9 @@ void PhysicsWorld::fixed_step(World& world, float dt) {
 
   // Ended contacts first, then continuing ones, then new ones. A hook may
   // disable or destroy a collider: every delivery checks both sides again.
-  const std::vector<Pair> before = previous_;
+  before_.swap(previous_);
   previous_ = current_;
+  const std::vector<Pair>& before = before_;
   for (const Pair& p : before) {
     if (std::find(current_.begin(), current_.end(), p) != current_.end()) continue;
     Collider* a = resolve(p.a);
@@ -84,13 +92,15 @@ void PhysicsWorld::deliver(World& world, Collider& self, Collider& other, int ev
   const int count = targets[1] == targets[0] ? 1 : 2;
   for (int t = 0; t < count; ++t) {
     GameObject& object = *targets[t];
-    // Hooks may add or destroy components: walk a snapshot of handles.
-    std::vector<Handle> components;
-    components.reserve(object.components().size());
-    for (const auto& c : object.components()) components.push_back(c->handle());
-    for (Handle h : components) {
-      auto* c = static_cast<Component*>(HandleTable::resolve(h));
-      if (!c || !c->is_live() || !other.alive()) continue;
+    // Hooks may add or destroy components: walk a snapshot of handles. A hook
+    // may also disable or destroy either collider: then nothing more is sent.
+    const size_t first = snapshot_.size();
+    for (const auto& c : object.components()) snapshot_.push_back(c->handle());
+    const size_t last = snapshot_.size();
+    for (size_t i = first; i < last; ++i) {
+      if (!live(&self) || !live(&other)) break;
+      auto* c = static_cast<Component*>(HandleTable::resolve(snapshot_[i]));
+      if (!c || !c->is_live()) continue;
       world.guarded(*c, kEventNames[event], [&] {
         switch (event) {
           case kTriggerEnter: c->on_trigger_enter(other); break;
@@ -100,6 +110,7 @@ void PhysicsWorld::deliver(World& world, Collider& self, Collider& other, int ev
         }
       });
     }
+    snapshot_.resize(first);
   }
 }
 

@@ -47,6 +47,7 @@ class PhysicsWorld final : public WorldSystem {
   struct Pair {
     Handle a, b;
     bool trigger;
+    bool began = false;  // made by hand: has touched with both sides live
     friend bool operator==(const Pair& x, const Pair& y) {
       return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
     }
@@ -57,6 +58,8 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Pair> manual_;    // contacts made by hand
   std::vector<Pair> previous_;  // pairs touching after the last step, in the order they began
   std::vector<Pair> current_;
+  std::vector<Pair> before_;      // previous_ while this step's callbacks run
+  std::vector<Handle> snapshot_;  // components of the objects being called
   std::vector<std::pair<Collider*, Collider*>> found_;
 };
 

@@ -92,6 +92,10 @@ std::string ContentLibrary::name_of(int index) const {
   return index >= 0 && index < scene_count() ? scenes_[static_cast<size_t>(index)].name : std::string();
 }
 
+fs::path ContentLibrary::file_of(int index) const {
+  return index >= 0 && index < scene_count() ? scenes_[static_cast<size_t>(index)].file : fs::path();
+}
+
 bool ContentLibrary::asset_exists(std::string_view kind, const std::string& name) const {
   auto it = assets_.find(kind);
   return it != assets_.end() && it->second.count(name) > 0;

@@ -33,6 +33,8 @@ class ContentLibrary final : public SceneSource {
   int scene_count() const override { return static_cast<int>(scenes_.size()); }
   int index_of(std::string_view name) const override;
   std::string name_of(int index) const override;
+  // The file of the scene at `index`; empty when there is none.
+  std::filesystem::path file_of(int index) const;
   bool load_into(World& world, int index) override;
   GameObject* load_resource(std::string_view name) override;
 

@@ -50,7 +50,8 @@ class Reader final : public LoadContext {
     component_refs_.push_back({at.Scalar(), line_of(at), context(), field, &type, assign});
   }
   void defer_binding(const YAML::Node& at, Binding* binding) override {
-    bindings_.push_back({at["arg"] ? at["arg"] : YAML::Node(), line_of(at), context(), binding});
+    bindings_.push_back({at["arg"] ? at["arg"] : YAML::Node(), line_of(at), context(), binding,
+                         static_cast<bool>(at["target"])});
   }
   Ref<GameObject> stored_object(const YAML::Node& at, const std::string& name) override {
     GameObject* found = options_.stored ? options_.stored(name) : nullptr;
@@ -82,6 +83,7 @@ class Reader final : public LoadContext {
     int line;
     std::string where;
     Binding* binding;
+    bool names_target;  // an unresolved target was already reported as such
   };
 
   void problem(const YAML::Node& at, const std::string& message) { problems_.push_back({file_, line_of(at), message}); }
@@ -215,7 +217,7 @@ class Reader final : public LoadContext {
       const std::string where = b.where + ": binding " + binding.component + "." + binding.operation;
       GameObject* target = binding.target.get();
       if (!target) {
-        if (binding.target.handle().index == 0) problem(b.line, where + " has no target");
+        if (!b.names_target) problem(b.line, where + " has no target");
         continue;
       }
       const TypeInfo* type = TypeRegistry::get().find(binding.component);

@@ -86,10 +86,12 @@ const Step* find_step(const StepTable& table, int number) {
 
 std::vector<int> reached_step_numbers(int level, bool on_foot) {
   std::vector<int> numbers;
-  if (!on_foot) numbers.push_back(0);  // the driving hint
+  // GamePlay shows hint 1 on an on-foot level (it begins step 1 itself), the driving hint 0 otherwise.
+  numbers.push_back(on_foot ? 1 : 0);
   if (const StepTable* table = table_for_level(level))
     for (const Step& s : *table) numbers.push_back(s.number);
   std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
 }
 

@@ -159,14 +159,15 @@ Node level_objects(int n) {
   return o;
 }
 
-Node level_record(int n, const std::string& left_out) {
+Node level_record(int n, const std::string& left_out, int hint_count) {
   Node r;
   r["Name"] = "Level " + std::to_string(n);
   for (const char* field : {"VehiclePoint", "PatientPoint", "HospitalPoint"}) r[field] = level_path(n, field);
   r["vehiclePickPoint"] = level_path(n, "PickPoint");
   for (int k = 0; k < 3; ++k) r["WorkingPoints"].push_back(level_path(n, "WP" + std::to_string(k)));
   r["Patient"] = level_path(n, "Patient");
-  for (int k = 0; k < 8; ++k) r["WorkingText"].push_back("L" + std::to_string(n) + " step " + std::to_string(k));
+  r["WorkingText"] = Node(YAML::NodeType::Sequence);
+  for (int k = 0; k < hint_count; ++k) r["WorkingText"].push_back("L" + std::to_string(n) + " step " + std::to_string(k));
   r["levelInstruction"] = "Briefing of level " + std::to_string(n);
   for (const char* field : {"CutScene", "GamePlayObject", "WayToPick", "WaytoDrop", "CallButton"}) r[field] = level_path(n, field);
   r["Timer"] = 90;
@@ -198,8 +199,11 @@ Node manager_object(const RescueScene& options) {
   m["instrumentImg"] = "InstrumentImg";
   for (int n = 0; n < 20; ++n) m["Audios"].push_back("Music/Track" + std::to_string(n));
   m["LevelCount"] = options.level_count;
-  for (int n = 0; n < 20; ++n)
-    m["_ambulanceLevels"].push_back(level_record(n, n == options.defect_level ? options.defect_field : std::string()));
+  for (int n = 0; n < 20; ++n) {
+    const bool defect = n == options.defect_level;
+    m["_ambulanceLevels"].push_back(
+        level_record(n, defect ? options.defect_field : std::string(), defect ? options.defect_hint_count : 8));
+  }
   Node o = obj("GameManager");
   o["components"].push_back(m);
   return o;
@@ -344,7 +348,7 @@ void RescueWorld::choose_level(int mode, int level, int vehicle) {
   set("CurrentVehicle", vehicle);
 }
 
-void RescueWorld::load(const RescueScene& options) {
+engine::Problems RescueWorld::load_problems(const RescueScene& options) {
   write(content_dir / "scenes" / "scenes.yaml", "scenes: []\n");
   write(content_dir / "assets" / "assets.yaml",
         "sprite:\n  SoundOn: {}\n  SoundOff: {}\n  InstrumentImg: {}\n  OldInstrumentImg: {}\n");
@@ -362,8 +366,11 @@ void RescueWorld::load(const RescueScene& options) {
 
   const engine::Problems opened = content.open();
   EXPECT_TRUE(opened.empty()) << opened.front().to_string();
-  const engine::Problems problems = content.load_scene_text(scene_text(options), "rescue_scene.yaml");
-  for (const engine::Problem& p : problems) ADD_FAILURE() << p.to_string();
+  return content.load_scene_text(scene_text(options), "rescue_scene.yaml");
+}
+
+void RescueWorld::load(const RescueScene& options) {
+  for (const engine::Problem& p : load_problems(options)) ADD_FAILURE() << p.to_string();
 }
 
 void RescueWorld::start(const RescueScene& options) {

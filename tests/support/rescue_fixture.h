@@ -97,8 +97,11 @@ inline constexpr std::array<const char*, 14> kActionButtons{
 struct RescueScene {
   int level_count = 0;          // KX_GameManager.LevelCount in the scene data
   bool siren_playing = true;    // the siren plays from the start, its button shows "SoundOn", lights on
-  int defect_level = -1;     // this level record leaves out `defect_field` (a scene defect)
-  std::string defect_field{};  // "CutScene", "CallButton", ...
+  // Scene defects of one level record: a field left out ("CutScene",
+  // "CallButton", ...) and fewer hint lines than the 8 of every other record.
+  int defect_level = -1;
+  std::string defect_field{};
+  int defect_hint_count = 8;
 };
 
 class RescueWorld : public GameWorld {
@@ -114,6 +117,8 @@ class RescueWorld : public GameWorld {
   void choose_level(int mode, int level, int vehicle = 0);
   // The scene text of these options.
   static std::string scene_text(const RescueScene& options);
+  // Writes the content root and loads the scene; returns the problems found.
+  engine::Problems load_problems(const RescueScene& options);
   // Loads the scene (expecting no problems); start() also runs the first frame (the level start).
   void load(const RescueScene& options = {});
   void start(const RescueScene& options = {});

@@ -145,12 +145,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A:Ping", "B:Ping", "A:Pong"}},
         CallCase{"TiesRunInSchedulingOrder",
                  [](TestWorld& w) {
-                   w.recorder("A").call_later(&Recorder::Pong, 0.3f);
-                   w.recorder("B").call_later(&Recorder::Ping, 0.3f);
-                   w.recorder("A").call_later("Ping", 0.3f);
+                   Recorder& a = w.recorder("A");
+                   Recorder& b = w.recorder("B");
+                   a.call_later(&Recorder::Pong, 0.3f);
+                   b.call_later(&Recorder::Ping, 0.3f);
+                   a.call_later("Ping", 0.3f);
+                   b.call_later("Pong", 0.3f);
+                   b.call_later(&Recorder::Ping, 0.1f);
+                   a.call_later(&Recorder::Pong, 0.3f);
+                   b.call_later(&Recorder::Pong, 0.3f);
+                   a.call_later(&Recorder::Ping, 0.3f);
                    w.game_seconds(0.5);
                  },
-                 {"A:Pong", "B:Ping", "A:Ping"}},
+                 {"B:Ping", "A:Pong", "B:Ping", "A:Ping", "B:Pong", "A:Pong", "B:Pong", "A:Ping"}},
         CallCase{"RepeatingCallRunsAtEveryInterval",
                  [](TestWorld& w) {
                    w.recorder("A").call_repeating(&Recorder::Ping, 0.5f, 0.25f);

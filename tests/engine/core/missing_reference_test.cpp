@@ -166,6 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
                    });
                  },
                  "fixed_update"},
+        HookCase{"DelayedCallByMember",
+                 [](TestWorld& w) {
+                   fail_on(w, "Ping");
+                   w.recorder("Hero/Arm").call_later(&Recorder::Ping, 0.5f);
+                 },
+                 "Ping"},
+        HookCase{"RepeatingCall",
+                 [](TestWorld& w) {
+                   w.journal.on("Arm:Ping", [](Recorder& r) {
+                     r.cancel_delayed_calls();
+                     r.peer->Ping();
+                   });
+                   w.recorder("Hero/Arm").call_repeating(&Recorder::Ping, 0.25f, 0.25f);
+                 },
+                 "Ping"},
         HookCase{"DelayedCallByName",
                  [](TestWorld& w) {
                    fail_on(w, "Pong");

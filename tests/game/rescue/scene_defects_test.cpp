@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/text_label.h"
 #include "game/rescue/kx_game_manager.h"
@@ -59,5 +60,45 @@ INSTANTIATE_TEST_SUITE_P(, RescueSceneDefects,
                          testing::Values(DefectCase{"RecordWithoutCutScene", "CutScene", "", "on_start"},
                                          DefectCase{"RecordWithoutCallButton", "CallButton", "Hud/SkipButton", "skip"}),
                          rh_test::CaseName());
+
+// ---------------------------------------------------------------------------
+// Loading the scene names a level record that cannot carry its steps.
+
+struct CheckCase {
+  std::string name;
+  int index;                   // the level record with the defect
+  int hints;                   // its WorkingText lines
+  std::string field;           // left out of it ("" for none)
+  std::vector<std::string> problem;  // parts of the one problem reported; empty: none
+};
+
+class RescueSceneChecks : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(RescueSceneChecks, NameTheRecordThatCannotCarryItsSteps) {
+  const CheckCase& c = GetParam();
+  RescueWorld w;
+  const engine::Problems problems =
+      w.load_problems({.defect_level = c.index, .defect_field = c.field, .defect_hint_count = c.hints});
+  if (c.problem.empty()) {
+    EXPECT_TRUE(problems.empty()) << problems.front().to_string();
+    return;
+  }
+  ASSERT_EQ(problems.size(), 1u);
+  const std::string text = problems.front().to_string();
+  EXPECT_EQ(problems.front().file, "rescue_scene.yaml");
+  EXPECT_GT(problems.front().line, 0);
+  for (const std::string& part : c.problem) EXPECT_NE(text.find(part), std::string::npos) << part << " not in: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RescueSceneChecks,
+    testing::Values(
+        CheckCase{"ShapeLevelWithoutTheDoorStepsHint", 4, 6, "", {"_ambulanceLevels[4].WorkingText", "step 6"}},
+        CheckCase{"TheStandUpJumpStillNeedsHint4", 14, 4, "", {"_ambulanceLevels[14].WorkingText", "step 4"}},
+        CheckCase{"SevenHintsCarryAShapeLevel", 4, 7, "", {}},
+        CheckCase{"OnFootLevelNeedsTheHintGamePlayShows", 3, 1, "", {"_ambulanceLevels[3].WorkingText", "step 1"}},
+        CheckCase{"VehicleLevelNeedsTheDrivingHint", 2, 0, "", {"_ambulanceLevels[2].WorkingText", "step 0"}},
+        CheckCase{"NoWorkingPoints", 7, 8, "WorkingPoints", {"_ambulanceLevels[7].WorkingPoints", "WP0"}}),
+    rh_test::CaseName());
 
 }  // namespace

@@ -216,9 +216,11 @@ TEST_P(RescueShapeSteps, RunFromThePickUpToTheDoor) {
   EXPECT_EQ(w.shown_buttons(), std::set<std::string>{"OpenVanDoor"});
   EXPECT_TRUE(w.camera_at(c.d.h, c.d.v));
 
-  // Step 5: the stretcher button, controls off; the binding comes back all the same.
+  // Step 5: the stretcher button, controls off (even if something showed them
+  // meanwhile); the joystick binding comes back all the same.
   w.finish_action("OpenVanDoor");
   EXPECT_FALSE(w.joystick().binding_enabled());
+  w.object("PlayerCanvas").set_active(true);
   w.hand_over();
   ASSERT_EQ(m.WorkingCount, 5);
   EXPECT_EQ(w.shown_buttons(), std::set<std::string>{"StraitcherButton"});

@@ -1,0 +1,862 @@
+#include "engine/physics/bullet_backend.h"
+
+// Sections: conversions and shapes; records; sync (gather, bodies, colliders,
+// vehicles, poses); step (forces, simulation, write-back, contacts); queries.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/bullet_vehicle.h"
+#include "engine/physics/car_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// --- conversions and shapes ------------------------------------------------
+
+btVector3 to_bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion to_bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat to_quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btTransform to_bt(const Vec3& p, const Quat& r) { return btTransform(to_bt(glm::normalize(r)), to_bt(p)); }
+
+uint64_t key_of(Handle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
+template <class T>
+T* resolve(Handle h) {
+  return static_cast<T*>(static_cast<Component*>(HandleTable::resolve(h)));
+}
+
+// Touching means overlapping for a trigger; two solids resting on each other
+// sit within a hair of zero either way, which still counts.
+constexpr float kSolidTouchSlop = 0.005f;  // metres of separation still counted as touching
+constexpr float kPoseEpsilon = 1e-4f;      // metres: the game moved a dynamic body's object
+constexpr float kMinDimension = 1e-3f;     // metres: shapes never collapse below this
+constexpr float kMeshMargin = 0.01f;       // metres
+
+// The object's scale in the world, as lengths along its own axes.
+Vec3 world_scale(const GameObject& object) {
+  Vec3 scale(1.f);
+  for (const GameObject* o = &object; o; o = o->parent()) scale *= o->local_scale();
+  return glm::abs(scale);
+}
+
+// Where a collider's shape sits: its object's pose, moved by `center`.
+btTransform collider_pose(const Collider& c) {
+  const GameObject& o = c.game_object();
+  const Vec3 origin = Vec3(o.local_to_world() * Vec4(c.center, 1.f));
+  return to_bt(origin, o.rotation());
+}
+
+enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Mesh };
+
+// Everything the Bullet shape is built from; a change rebuilds it.
+struct ShapeKey {
+  ShapeKind kind = ShapeKind::None;
+  Vec3 dims{0.f};  // box half extents; sphere (r); capsule (r, end-to-end height); mesh scale
+  int32_t axis = 1;
+  uint32_t revision = 0;
+  size_t count = 0;  // mesh: vertices and indices
+  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+ShapeKey shape_key(const Collider& c) {
+  ShapeKey key;
+  const Vec3 scale = world_scale(c.game_object());
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    key.kind = ShapeKind::Box;
+    key.dims = glm::max(glm::abs(box->size) * scale * 0.5f, Vec3(kMinDimension));
+  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    key.kind = ShapeKind::Sphere;
+    key.dims = Vec3(std::max(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), kMinDimension));
+  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    key.kind = ShapeKind::Capsule;
+    key.axis = std::clamp(capsule->direction, 0, 2);
+    const int a = (key.axis + 1) % 3, b = (key.axis + 2) % 3;
+    const float radius = std::max(std::abs(capsule->radius) * std::max(scale[a], scale[b]), kMinDimension);
+    const float height = std::max(std::abs(capsule->height) * scale[key.axis], 2.f * radius);
+    key.dims = Vec3(radius, height, 0.f);
+  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+    if (mesh->triangle_count() == 0) return key;
+    key.kind = ShapeKind::Mesh;
+    key.dims = scale;
+    key.revision = mesh->revision();
+    key.count = mesh->vertices.size() * 1000003u + mesh->triangles.size();
+  }
+  return key;
+}
+
+// --- records ----------------------------------------------------------------
+
+struct BodyRecord;
+struct ColliderRecord;
+
+// What a Bullet collision object stands for (its user pointer): a body's
+// solid shapes, or one collider standing alone (static, or a trigger).
+struct Site {
+  BodyRecord* body = nullptr;          // the body, or the one carrying this collider; null: static
+  ColliderRecord* collider = nullptr;  // standing alone: that collider
+};
+
+Site* site_of(const btCollisionObject* object) {
+  return object ? static_cast<Site*>(object->getUserPointer()) : nullptr;
+}
+
+struct ColliderRecord {
+  Handle handle;
+  uint32_t seen = 0;
+  ShapeKey key;
+  std::unique_ptr<btTriangleMesh> mesh;
+  std::unique_ptr<btCollisionShape> shape;
+  bool trigger = false;
+  BodyRecord* carrier = nullptr;  // live body that moves it
+  bool child = false;             // a solid shape in the carrier's compound
+  btTransform local = btTransform::getIdentity();  // child: pose in the carrier's frame
+  std::unique_ptr<btCollisionObject> object;       // standing alone
+  bool in_world = false;
+  Site site;
+};
+
+struct BodyRecord {
+  Handle handle;
+  uint32_t seen = 0;
+  uint64_t serial = 0;  // identity for the vehicles built on it
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> children;  // solid shapes, in compound order
+  bool in_world = false;
+  bool dirty = true;  // shapes or mass to rebuild
+  bool kinematic = false;
+  float mass = 1.f;
+  bool placed = false;  // the object's pose has been read at least once
+  Vec3 written_position{0.f};
+  Quat written_rotation{1.f, 0.f, 0.f, 0.f};
+  Site site;
+};
+
+struct VehicleRecord {
+  Handle car;
+  uint32_t seen = 0;
+  BodyRecord* body = nullptr;
+  uint64_t body_serial = 0;
+  std::unique_ptr<BulletVehicle> vehicle;
+};
+
+// Which pairs the broadphase keeps: at least one side moves, never two
+// shapes of one body, never a body with no solid shape of its own.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Site* a = site_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Site* b = site_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return false;
+    if (!a->body && !b->body) return false;
+    if (a->body && a->body == b->body) return false;
+    const auto shapeless = [](const Site* s) { return !s->collider && s->body->children.empty(); };
+    return !shapeless(a) && !shapeless(b);
+  }
+};
+
+// Queries pass over triggers, shapeless bodies and the caller's own body.
+bool query_skips(const btCollisionObject* object, const btCollisionObject* ignore) {
+  if (object == ignore || !object->hasContactResponse()) return true;
+  const Site* site = site_of(object);
+  if (!site) return true;
+  return ignore && site->body && site->body->body.get() == ignore;
+}
+
+// The collider behind one side of a contact or a hit: a standing-alone
+// object's own, or the body's child shape at `index`.
+Collider* collider_at(const btCollisionObject* object, int index) {
+  const Site* site = site_of(object);
+  if (!site) return nullptr;
+  if (site->collider) return resolve<Collider>(site->collider->handle);
+  const auto& children = site->body->children;
+  if (index >= 0 && static_cast<size_t>(index) < children.size()) return resolve<Collider>(children[index]->handle);
+  return children.size() == 1 ? resolve<Collider>(children[0]->handle) : nullptr;
+}
+
+bool is_trigger_site(const btCollisionObject* object) {
+  const Site* site = site_of(object);
+  return site && site->collider && site->collider->trigger;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+struct BulletBackend::Impl {
+  Impl();
+  ~Impl();
+
+  void sync(World& world);
+  void step(World& world, float dt);
+  void ensure_synced(World& world) {
+    if (!synced_) sync(world);
+  }
+
+  // sync's parts
+  void gather(World& world);
+  void sync_bodies();
+  void sync_colliders(World& world);
+  void sweep(World& world);
+  void rebuild(BodyRecord& record);
+  void sync_vehicles(World& world);
+  void sync_poses();
+
+  BodyRecord* find_body(const Rigidbody* body) const {
+    if (!body) return nullptr;
+    auto it = body_index.find(key_of(body->handle()));
+    return it == body_index.end() ? nullptr : it->second;
+  }
+  ColliderRecord* find_collider(const Collider& c) const {
+    auto it = collider_index.find(key_of(c.handle()));
+    return it == collider_index.end() ? nullptr : it->second;
+  }
+  void detach(ColliderRecord& record);
+  void place(ColliderRecord& record, const Collider& collider);
+  void build_shape(ColliderRecord& record, const Collider& collider);
+  void destroy_body(BodyRecord& record);
+  void warn_once(World& world, const Component& c, const std::string& what);
+  const btCollisionObject* own_object(const Rigidbody* ignore) const {
+    const BodyRecord* record = find_body(ignore);
+    return record ? record->body.get() : nullptr;
+  }
+  void collect_pairs();
+
+  // Bullet, in construction order (destroyed in reverse).
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  btEmptyShape empty_shape;
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies;  // in the order they were first seen
+  std::unordered_map<uint64_t, BodyRecord*> body_index;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::unordered_map<uint64_t, ColliderRecord*> collider_index;
+  std::vector<std::unique_ptr<VehicleRecord>> vehicles;
+  std::unordered_map<uint64_t, VehicleRecord*> vehicle_index;
+
+  // Reused every sync: what is live in the world now.
+  std::vector<GameObject*> stack;
+  std::vector<Rigidbody*> live_bodies;
+  std::vector<Collider*> live_colliders;
+  std::vector<CarController*> cars;  // on active objects, enabled or not
+  std::vector<std::pair<Collider*, Collider*>> pairs;
+  std::unordered_set<uint64_t> warned;
+
+  uint32_t pass = 0;
+  uint64_t next_serial = 1;
+  bool synced_ = false;
+};
+
+BulletBackend::Impl::Impl() {
+  dynamics.setGravity(btVector3(0, kGravity, 0));
+  dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+BulletBackend::Impl::~Impl() {
+  vehicles.clear();
+  for (auto& c : colliders) detach(*c);
+  for (auto& b : bodies) destroy_body(*b);
+  colliders.clear();
+  bodies.clear();
+}
+
+void BulletBackend::Impl::warn_once(World& world, const Component& c, const std::string& what) {
+  if (!warned.insert(key_of(c.handle())).second) return;
+  world.log().error("physics: " + c.game_object().path() + ": " + what);
+}
+
+// --- sync ---------------------------------------------------------------------
+
+void BulletBackend::Impl::sync(World& world) {
+  ++pass;
+  gather(world);
+  sync_bodies();
+  sync_colliders(world);
+  sweep(world);
+  for (auto& b : bodies)
+    if (b->dirty) rebuild(*b);
+  sync_vehicles(world);
+  sync_poses();
+  dynamics.updateAabbs();
+  synced_ = true;
+}
+
+void BulletBackend::Impl::gather(World& world) {
+  live_bodies.clear();
+  live_colliders.clear();
+  cars.clear();
+  stack.assign(world.roots().rbegin(), world.roots().rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy()) continue;  // nor are its children
+    for (const auto& owned : o->components()) {
+      Component* c = owned.get();
+      if (!c->alive()) continue;
+      if (auto* car = dynamic_cast<CarController*>(c)) cars.push_back(car);
+      if (!c->is_live()) continue;
+      if (auto* body = dynamic_cast<Rigidbody*>(c)) live_bodies.push_back(body);
+      else if (auto* collider = dynamic_cast<Collider*>(c)) live_colliders.push_back(collider);
+    }
+    const auto& kids = o->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+void BulletBackend::Impl::sync_bodies() {
+  for (Rigidbody* rb : live_bodies) {
+    BodyRecord* record = find_body(rb);
+    if (!record) {
+      auto made = std::make_unique<BodyRecord>();
+      record = made.get();
+      record->handle = rb->handle();
+      record->serial = next_serial++;
+      record->site.body = record;
+      record->compound = std::make_unique<btCompoundShape>();
+      btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, &empty_shape, btVector3(1, 1, 1));
+      record->body = std::make_unique<btRigidBody>(info);
+      record->body->setUserPointer(&record->site);
+      record->body->setActivationState(DISABLE_DEACTIVATION);
+      record->body->setFlags(record->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body_index.emplace(key_of(record->handle), record);
+      bodies.push_back(std::move(made));
+    }
+    record->seen = pass;
+    const float mass = std::isfinite(rb->mass) ? std::max(rb->mass, 1e-3f) : 1.f;
+    if (record->kinematic != rb->is_kinematic || record->mass != mass) {
+      record->kinematic = rb->is_kinematic;
+      record->mass = mass;
+      record->dirty = true;
+    }
+  }
+}
+
+void BulletBackend::Impl::detach(ColliderRecord& record) {
+  if (record.child && record.carrier) {
+    auto& kids = record.carrier->children;
+    kids.erase(std::remove(kids.begin(), kids.end(), &record), kids.end());
+    record.carrier->dirty = true;
+    // The compound must not keep a shape that is about to change or go.
+    if (record.shape) record.carrier->compound->removeChildShape(record.shape.get());
+  }
+  if (record.in_world) dynamics.removeCollisionObject(record.object.get());
+  record.in_world = false;
+  record.child = false;
+  record.carrier = nullptr;
+  record.site.body = nullptr;
+}
+
+void BulletBackend::Impl::build_shape(ColliderRecord& record, const Collider& collider) {
+  record.shape.reset();
+  record.mesh.reset();
+  const ShapeKey& key = record.key;
+  switch (key.kind) {
+    case ShapeKind::Box: {
+      auto box = std::make_unique<btBoxShape>(to_bt(key.dims));
+      // The margin lies inside a box's extents; keep it thinner than the box.
+      box->setMargin(std::min(0.04f, 0.2f * std::min({key.dims.x, key.dims.y, key.dims.z})));
+      record.shape = std::move(box);
+      break;
+    }
+    case ShapeKind::Sphere: record.shape = std::make_unique<btSphereShape>(key.dims.x); break;
+    case ShapeKind::Capsule: {
+      const float radius = key.dims.x, straight = key.dims.y - 2.f * key.dims.x;
+      if (key.axis == 0) record.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+      else if (key.axis == 2) record.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+      else record.shape = std::make_unique<btCapsuleShape>(radius, straight);
+      break;
+    }
+    case ShapeKind::Mesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(collider);
+      auto triangles = std::make_unique<btTriangleMesh>();
+      for (size_t i = 0; i < mesh.triangle_count(); ++i) {
+        Vec3 a, b, c;
+        if (!mesh.triangle(i, a, b, c)) continue;
+        triangles->addTriangle(to_bt(a * key.dims), to_bt(b * key.dims), to_bt(c * key.dims), true);
+      }
+      if (triangles->getNumTriangles() == 0) break;
+      auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+      shape->setMargin(kMeshMargin);
+      record.mesh = std::move(triangles);
+      record.shape = std::move(shape);
+      break;
+    }
+    case ShapeKind::None: break;
+  }
+}
+
+void BulletBackend::Impl::place(ColliderRecord& record, const Collider& collider) {
+  if (!record.shape) return;
+  if (record.child) {
+    record.carrier->children.push_back(&record);
+    record.carrier->dirty = true;
+    return;
+  }
+  if (!record.object) {
+    record.object = std::make_unique<btCollisionObject>();
+    record.object->setUserPointer(&record.site);
+  }
+  btCollisionObject& object = *record.object;
+  object.setCollisionShape(record.shape.get());
+  int flags = record.carrier ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object.setCollisionFlags(flags);
+  object.setActivationState(DISABLE_DEACTIVATION);
+  const btTransform pose = collider_pose(collider);
+  object.setWorldTransform(pose);
+  object.setInterpolationWorldTransform(pose);
+  record.site.body = record.carrier;
+  dynamics.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  record.in_world = true;
+}
+
+void BulletBackend::Impl::sync_colliders(World& world) {
+  for (Collider* c : live_colliders) {
+    ShapeKey key = shape_key(*c);
+    if (key.kind == ShapeKind::None) continue;  // no shape: left out, swept below
+    Rigidbody* rb = c->attached_body();
+    BodyRecord* carrier = rb && rb->is_live() ? find_body(rb) : nullptr;
+    if (key.kind == ShapeKind::Mesh && carrier) {
+      warn_once(world, *c, "a MeshCollider is static only; it does not move with the Rigidbody");
+      carrier = nullptr;
+    }
+    const bool child = carrier && !c->is_trigger;
+
+    ColliderRecord* record = find_collider(*c);
+    if (!record) {
+      auto made = std::make_unique<ColliderRecord>();
+      record = made.get();
+      record->handle = c->handle();
+      record->site.collider = record;
+      collider_index.emplace(key_of(record->handle), record);
+      colliders.push_back(std::move(made));
+      record->key.kind = ShapeKind::None;
+    }
+    record->seen = pass;
+
+    const bool reshape = !(record->key == key);
+    const bool moved = record->carrier != carrier || record->trigger != c->is_trigger || record->child != child;
+    if (reshape || moved) {
+      detach(*record);
+      if (reshape) {
+        record->key = key;
+        build_shape(*record, *c);
+      }
+      record->trigger = c->is_trigger;
+      record->carrier = carrier;
+      record->child = child;
+      if (child) {
+        const GameObject& body_object = rb->game_object();
+        const btTransform body_pose = to_bt(body_object.position(), body_object.rotation());
+        record->local = body_pose.inverse() * collider_pose(*c);
+      }
+      place(*record, *c);
+      continue;
+    }
+    if (record->child) {
+      // A shape that moved within its body (a child object the game moved).
+      const GameObject& body_object = rb->game_object();
+      const btTransform local =
+          to_bt(body_object.position(), body_object.rotation()).inverse() * collider_pose(*c);
+      const bool same = local.getOrigin().distance2(record->local.getOrigin()) < kPoseEpsilon * kPoseEpsilon &&
+                        std::abs(local.getRotation().dot(record->local.getRotation())) > 1.f - 1e-6f;
+      if (!same) {
+        record->local = local;
+        record->carrier->dirty = true;
+      }
+    }
+  }
+}
+
+void BulletBackend::Impl::destroy_body(BodyRecord& record) {
+  for (auto& v : vehicles) {
+    if (v->body == &record) {
+      v->vehicle.reset();
+      v->body = nullptr;
+    }
+  }
+  for (ColliderRecord* child : record.children) {
+    child->child = false;
+    child->carrier = nullptr;
+  }
+  record.children.clear();
+  if (record.in_world) dynamics.removeRigidBody(record.body.get());
+  record.in_world = false;
+}
+
+void BulletBackend::Impl::sweep(World&) {
+  // Colliders first, so a body's compound lets go of their shapes before
+  // they are freed.
+  for (auto& c : colliders) {
+    if (c->seen == pass) continue;
+    detach(*c);
+    collider_index.erase(key_of(c->handle));
+    c.reset();
+  }
+  std::erase_if(colliders, [](const auto& c) { return !c; });
+
+  for (auto& b : bodies) {
+    if (b->seen == pass) continue;
+    // Standing-alone triggers it carried are re-placed by their own sync;
+    // those no longer live were swept above.
+    for (auto& c : colliders)
+      if (c->carrier == b.get()) detach(*c);
+    destroy_body(*b);
+    body_index.erase(key_of(b->handle));
+    b.reset();
+  }
+  std::erase_if(bodies, [](const auto& b) { return !b; });
+}
+
+void BulletBackend::Impl::rebuild(BodyRecord& record) {
+  btRigidBody& body = *record.body;
+  if (record.in_world) dynamics.removeRigidBody(&body);
+
+  // A fresh compound, children in order, so a contact's child index is our index.
+  record.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(record.children.size()));
+  for (ColliderRecord* child : record.children) record.compound->addChildShape(child->local, child->shape.get());
+  const bool shapeless = record.children.empty();
+  body.setCollisionShape(shapeless ? static_cast<btCollisionShape*>(&empty_shape) : record.compound.get());
+
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (shapeless) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (record.kinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setMassProps(0.f, btVector3(0, 0, 0));
+  } else {
+    btVector3 inertia(1, 1, 1);
+    if (shapeless) inertia *= record.mass / 6.f;  // a unit cube's
+    else record.compound->calculateLocalInertia(record.mass, inertia);
+    body.setMassProps(record.mass, inertia);
+    // Fast bodies must not pass through thin walls between two steps.
+    btVector3 lo, hi;
+    if (!shapeless) {
+      record.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 extent = hi - lo;
+      const float smallest = std::min({extent.x(), extent.y(), extent.z()});
+      body.setCcdMotionThreshold(0.5f * smallest);
+      body.setCcdSweptSphereRadius(0.4f * smallest);
+    }
+  }
+  body.setCollisionFlags(flags);
+  body.updateInertiaTensor();
+  body.setActivationState(DISABLE_DEACTIVATION);
+  dynamics.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  record.in_world = true;
+  record.dirty = false;
+}
+
+void BulletBackend::Impl::sync_vehicles(World& world) {
+  for (CarController* car : cars) {
+    auto it = vehicle_index.find(key_of(car->handle()));
+    VehicleRecord* record = it == vehicle_index.end() ? nullptr : it->second;
+    if (!record) {
+      auto made = std::make_unique<VehicleRecord>();
+      record = made.get();
+      record->car = car->handle();
+      vehicle_index.emplace(key_of(record->car), record);
+      vehicles.push_back(std::move(made));
+    }
+    record->seen = pass;
+    Rigidbody* rb = car->game_object().get_component<Rigidbody>();
+    BodyRecord* body = rb && rb->is_live() ? find_body(rb) : nullptr;
+    if (!rb) warn_once(world, *car, "a CarController needs a Rigidbody on its object");
+    if (!body) {
+      record->vehicle.reset();
+      record->body = nullptr;
+      continue;
+    }
+    const VehicleSettings settings = VehicleSettings::of(*car, body->mass);
+    if (!record->vehicle || record->body != body || record->body_serial != body->serial ||
+        !(record->vehicle->settings() == settings)) {
+      record->vehicle.reset();
+      record->vehicle = std::make_unique<BulletVehicle>(dynamics, *body->body, settings);
+      record->body = body;
+      record->body_serial = body->serial;
+    }
+    record->vehicle->set_simulated(!body->kinematic);
+  }
+  for (auto& v : vehicles) {
+    if (v->seen == pass) continue;
+    vehicle_index.erase(key_of(v->car));
+    v.reset();
+  }
+  std::erase_if(vehicles, [](const auto& v) { return !v; });
+}
+
+void BulletBackend::Impl::sync_poses() {
+  for (auto& record : bodies) {
+    auto* rb = resolve<Rigidbody>(record->handle);
+    if (!rb) continue;
+    const GameObject& o = rb->game_object();
+    const Vec3 position = o.position();
+    const Quat rotation = o.rotation();
+    btRigidBody& body = *record->body;
+    const btTransform pose = to_bt(position, rotation);
+    if (record->kinematic) {
+      // Moved by the game: Bullet derives its push from the last step's pose,
+      // unless it jumped (a placement).
+      const bool jumped = !record->placed || body.getInterpolationWorldTransform().getOrigin().distance(
+                                                 pose.getOrigin()) > kTeleportDistance;
+      body.setWorldTransform(pose);
+      if (jumped) body.setInterpolationWorldTransform(pose);
+    } else {
+      const bool moved = !record->placed || glm::distance(position, record->written_position) > kPoseEpsilon ||
+                         std::abs(glm::dot(rotation, record->written_rotation)) < 1.f - 1e-6f;
+      if (moved) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        record->written_position = position;
+        record->written_rotation = rotation;
+      }
+    }
+    record->placed = true;
+  }
+  for (auto& record : colliders) {
+    if (!record->in_world) continue;
+    if (auto* c = resolve<Collider>(record->handle)) record->object->setWorldTransform(collider_pose(*c));
+  }
+}
+
+// --- step -------------------------------------------------------------------
+
+void BulletBackend::Impl::step(World& world, float dt) {
+  sync(world);
+
+  for (auto& record : bodies) {
+    auto* rb = resolve<Rigidbody>(record->handle);
+    if (!rb) continue;
+    btRigidBody& body = *record->body;
+    if (!record->kinematic) {
+      // Drag as a per-step damping: the share of speed lost each step.
+      const float keep = std::max(0.f, 1.f - std::max(rb->drag, 0.f) * dt);
+      const float keep_turn = std::max(0.f, 1.f - std::max(rb->angular_drag, 0.f) * dt);
+      body.setLinearVelocity(to_bt(rb->velocity * keep));
+      body.setAngularVelocity(to_bt(rb->angular_velocity * keep_turn));
+      body.setGravity(btVector3(0, rb->use_gravity ? kGravity : 0.f, 0));
+      body.applyCentralForce(to_bt(rb->pending_force()));
+      body.applyTorque(to_bt(rb->pending_torque()));
+    }
+    rb->clear_pending();
+  }
+  for (auto& v : vehicles) {
+    if (!v->vehicle || !v->vehicle->simulated()) continue;
+    auto* car = resolve<CarController>(v->car);
+    if (!car) continue;
+    const DriveCommand hold{0.f, 1.f, car->command().steer};
+    v->vehicle->drive(car->is_live() ? car->command() : hold, *car, dt);
+  }
+
+  dynamics.stepSimulation(dt, 0);
+
+  for (auto& record : bodies) {
+    auto* rb = resolve<Rigidbody>(record->handle);
+    if (!rb) continue;
+    const btRigidBody& body = *record->body;
+    if (!record->kinematic) {
+      const btTransform& pose = body.getWorldTransform();
+      GameObject& o = rb->game_object();
+      o.set_position_and_rotation(to_vec(pose.getOrigin()), glm::normalize(to_quat(pose.getRotation())));
+      record->written_position = o.position();
+      record->written_rotation = o.rotation();
+    }
+    rb->velocity = to_vec(body.getLinearVelocity());
+    rb->angular_velocity = to_vec(body.getAngularVelocity());
+  }
+  for (CarController* car : cars) {
+    auto it = vehicle_index.find(key_of(car->handle()));
+    const VehicleRecord* record = it == vehicle_index.end() ? nullptr : it->second;
+    car->set_vehicle_report(record && record->vehicle ? record->vehicle->report() : VehicleReport{});
+  }
+  collect_pairs();
+  synced_ = false;  // the game may change the world before the next query
+}
+
+void BulletBackend::Impl::collect_pairs() {
+  pairs.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    const bool trigger = is_trigger_site(a) || is_trigger_site(b);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& point = m->getContactPoint(j);
+      const float distance = point.getDistance();
+      if (trigger ? distance >= 0.f : distance > kSolidTouchSlop) continue;
+      Collider* ca = collider_at(a, point.m_index0);
+      Collider* cb = collider_at(b, point.m_index1);
+      if (!ca || !cb || ca == cb) continue;
+      if (!pairs.empty() && pairs.back() == std::pair{ca, cb}) continue;
+      pairs.emplace_back(ca, cb);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+BulletBackend::BulletBackend() : impl_(std::make_unique<Impl>()) {}
+BulletBackend::~BulletBackend() = default;
+
+void BulletBackend::step(World& world, float dt) { impl_->step(world, dt); }
+
+void BulletBackend::touching_pairs(std::vector<std::pair<Collider*, Collider*>>& out) {
+  out.insert(out.end(), impl_->pairs.begin(), impl_->pairs.end());
+}
+
+void BulletBackend::sync(World& world) { impl_->sync(world); }
+
+size_t BulletBackend::body_count() const { return impl_->bodies.size(); }
+
+size_t BulletBackend::collider_count() const {
+  return static_cast<size_t>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                                           [](const auto& c) { return c->in_world || c->child; }));
+}
+
+bool BulletBackend::simulates(const Collider& collider) const {
+  const ColliderRecord* record = impl_->find_collider(collider);
+  return record && (record->in_world || record->child);
+}
+
+bool BulletBackend::simulates(const Rigidbody& body) const { return impl_->find_body(&body) != nullptr; }
+
+size_t BulletBackend::vehicle_count() const {
+  return static_cast<size_t>(std::count_if(impl_->vehicles.begin(), impl_->vehicles.end(),
+                                           [](const auto& v) { return v->vehicle && v->vehicle->simulated(); }));
+}
+
+// --- queries ------------------------------------------------------------------
+
+namespace {
+
+struct RayQuery final : btCollisionWorld::ClosestRayResultCallback {
+  RayQuery(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+      : ClosestRayResultCallback(from, to), ignore_(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !query_skips(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+    child_ = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+  }
+  const btCollisionObject* ignore_;
+  int child_ = -1;
+};
+
+struct SweepQuery final : btCollisionWorld::ClosestConvexResultCallback {
+  SweepQuery(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
+      : ClosestConvexResultCallback(from, to), ignore_(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !query_skips(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
+    child_ = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
+  }
+  const btCollisionObject* ignore_;
+  int child_ = -1;
+};
+
+// The deepest overlap of the query object: the way out and how far.
+struct DeepestContact final : btCollisionWorld::ContactResultCallback {
+  DeepestContact(const btCollisionObject& self, const btCollisionObject* ignore) : self_(self), ignore_(ignore) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !query_skips(static_cast<const btCollisionObject*>(proxy->m_clientObject), ignore_);
+  }
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float distance = point.getDistance();
+    if (distance < depth) {
+      depth = distance;
+      // The normal lies on B and points toward A.
+      out = a->getCollisionObject() == &self_ ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    }
+    return 0.f;
+  }
+  const btCollisionObject& self_;
+  const btCollisionObject* ignore_;
+  float depth = 0.f;
+  btVector3 out{0, 0, 0};
+};
+
+btCapsuleShape capsule_shape(const CapsuleQuery& capsule) {
+  const float radius = std::max(capsule.radius, kMinDimension);
+  return btCapsuleShape(radius, std::max(capsule.height - 2.f * radius, 0.f));
+}
+
+}  // namespace
+
+PhysicsHit BulletBackend::raycast(World& world, const Vec3& from, const Vec3& to, const Rigidbody* ignore) {
+  impl_->ensure_synced(world);
+  PhysicsHit hit;
+  if (glm::distance(from, to) < 1e-6f) return hit;
+  RayQuery query(to_bt(from), to_bt(to), impl_->own_object(ignore));
+  impl_->dynamics.rayTest(to_bt(from), to_bt(to), query);
+  if (!query.hasHit()) return hit;
+  hit.hit = true;
+  hit.fraction = query.m_closestHitFraction;
+  hit.point = to_vec(query.m_hitPointWorld);
+  hit.normal = glm::normalize(to_vec(query.m_hitNormalWorld));
+  hit.collider = collider_at(query.m_collisionObject, query.child_);
+  return hit;
+}
+
+PhysicsHit BulletBackend::sweep_capsule(World& world, const CapsuleQuery& capsule, const Vec3& to_center,
+                                        const Rigidbody* ignore) {
+  impl_->ensure_synced(world);
+  PhysicsHit hit;
+  if (glm::distance(capsule.center, to_center) < 1e-6f) return hit;
+  const btCapsuleShape shape = capsule_shape(capsule);
+  const btTransform from = to_bt(capsule.center, Quat(1.f, 0.f, 0.f, 0.f));
+  const btTransform to = to_bt(to_center, Quat(1.f, 0.f, 0.f, 0.f));
+  SweepQuery query(from.getOrigin(), to.getOrigin(), impl_->own_object(ignore));
+  impl_->dynamics.convexSweepTest(&shape, from, to, query);
+  if (!query.hasHit()) return hit;
+  hit.hit = true;
+  hit.fraction = query.m_closestHitFraction;
+  hit.point = to_vec(query.m_hitPointWorld);
+  const btVector3 normal = query.m_hitNormalWorld;
+  hit.normal = normal.length2() > 0.f ? to_vec(normal.normalized()) : Vec3(0.f);
+  hit.collider = collider_at(query.m_hitCollisionObject, query.child_);
+  return hit;
+}
+
+Vec3 BulletBackend::capsule_depenetration(World& world, const CapsuleQuery& capsule, const Rigidbody* ignore) {
+  impl_->ensure_synced(world);
+  btCapsuleShape shape = capsule_shape(capsule);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  const btCollisionObject* own = impl_->own_object(ignore);
+  Vec3 total(0.f);
+  for (int pass = 0; pass < 4; ++pass) {
+    probe.setWorldTransform(to_bt(capsule.center + total, Quat(1.f, 0.f, 0.f, 0.f)));
+    DeepestContact deepest(probe, own);
+    impl_->dynamics.contactTest(&probe, deepest);
+    if (deepest.depth > -1e-4f) break;
+    total += to_vec(deepest.out) * -deepest.depth;
+  }
+  return total;
+}
+
+BulletBackend* bullet_backend(const World& world) {
+  auto* physics = world.system<PhysicsWorld>();
+  return physics ? dynamic_cast<BulletBackend*>(physics->backend()) : nullptr;
+}
+
+}  // namespace engine

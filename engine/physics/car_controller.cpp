@@ -1,0 +1,124 @@
+#include "engine/physics/car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/control_input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/touch_controls.h"
+
+namespace engine {
+
+Ref<CarController> CarController::controllable;
+
+namespace {
+constexpr float kRollingSpeed = 0.5f;  // m/s: slower than this the car counts as standing
+float clamp_unit(float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; }
+
+// The on-screen driving buttons that read pressed, in one walk of the world.
+struct DrivingButtons {
+  bool accelerate = false, brake = false, left = false, right = false, handbrake = false;
+};
+DrivingButtons pressed_buttons(const World& world) {
+  DrivingButtons b;
+  world.for_each_object([&](GameObject& o) {
+    if (!o.active_in_hierarchy()) return;
+    for (const auto& c : o.components()) {
+      const auto* button = dynamic_cast<const OnScreenButton*>(c.get());
+      if (!button || !button->pressed()) continue;
+      const std::string& name = button->control;
+      b.accelerate |= name == "accelerate";
+      b.brake |= name == "brake";
+      b.left |= name == "left";
+      b.right |= name == "right";
+      b.handbrake |= name == "handbrake";
+    }
+  });
+  return b;
+}
+}  // namespace
+
+void CarController::set_drive_input(float throttle, float steer) {
+  has_code_input_ = true;
+  code_throttle_ = clamp_unit(throttle);
+  code_steer_ = clamp_unit(steer);
+}
+
+float CarController::forward_speed_mps() const {
+  const Rigidbody* body = game_object().get_component<Rigidbody>();
+  return body ? glm::dot(body->velocity, game_object().forward()) : 0.f;
+}
+
+void CarController::on_disable() { command_ = DriveCommand{0.f, 1.f, steer_}; }
+
+void CarController::read_player(float& throttle, float& steer, bool& handbrake) const {
+  const Input& input = world().input();
+  const DrivingButtons buttons = pressed_buttons(world());
+  const float buttons_throttle = axis_from(buttons.brake, buttons.accelerate);
+  const float buttons_steer = axis_from(buttons.left, buttons.right);
+  const Vec2 keys = keyboard_stick(input);
+  // Whichever source is pushed further wins, per axis.
+  throttle = std::abs(buttons_throttle) >= std::abs(keys.y) ? buttons_throttle : keys.y;
+  steer = std::abs(buttons_steer) >= std::abs(keys.x) ? buttons_steer : keys.x;
+  handbrake = input.key_held("space") || buttons.handbrake;
+}
+
+void CarController::fixed_update() {
+  const float dt = world().time().delta;
+  float throttle = 0.f, steer = 0.f;
+  bool handbrake = false;
+  if (!control) {
+    handbrake = true;
+  } else if (has_code_input_) {
+    throttle = code_throttle_;
+    steer = code_steer_;
+  } else if (!controllable || is_player_vehicle()) {
+    read_player(throttle, steer, handbrake);
+  }
+
+  // Steering eases toward the input at steer_rate full swings per second.
+  const float step = std::max(steer_rate, 0.f) * dt;
+  steer_ += std::clamp(steer - steer_, -step, step);
+
+  DriveCommand command{0.f, 0.f, steer_};
+  const float speed = forward_speed_mps();
+  if (handbrake) {
+    command.brake = 1.f;
+  } else if (throttle > 0.f) {
+    if (speed < -kRollingSpeed) command.brake = throttle;
+    else command.engine = throttle;
+  } else if (throttle < 0.f) {
+    if (speed > kRollingSpeed) command.brake = -throttle;
+    else command.engine = throttle;
+  }
+  command_ = command;
+}
+
+void CarController::reflect(TypeBuilder<CarController>& t) {
+  t.field<&CarController::wheel_radius>("wheel_radius")
+      .field<&CarController::track>("track")
+      .field<&CarController::wheelbase>("wheelbase")
+      .field<&CarController::wheel_height>("wheel_height")
+      .field<&CarController::axle_offset>("axle_offset")
+      .field<&CarController::suspension_rest>("suspension_rest")
+      .field<&CarController::suspension_stiffness>("suspension_stiffness")
+      .field<&CarController::suspension_damping>("suspension_damping")
+      .field<&CarController::suspension_compression>("suspension_compression")
+      .field<&CarController::wheel_friction>("wheel_friction")
+      .field<&CarController::roll_influence>("roll_influence")
+      .field<&CarController::acceleration_mps2>("acceleration_mps2")
+      .field<&CarController::brake_mps2>("brake_mps2")
+      .field<&CarController::coast_mps2>("coast_mps2")
+      .field<&CarController::max_speed_kmh>("max_speed_kmh")
+      .field<&CarController::max_reverse_kmh>("max_reverse_kmh")
+      .field<&CarController::max_steer_deg>("max_steer_deg")
+      .field<&CarController::steer_rate>("steer_rate")
+      .field<&CarController::control>("control")
+      .field<&CarController::reverse_camera>("reverse_camera")
+      .op<&CarController::register_as_player_vehicle>("register_as_player_vehicle")
+      .op<&CarController::set_control>("set_control")
+      .op<&CarController::set_reverse_camera>("set_reverse_camera");
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/physics/control_input.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/ui/touch_controls.h"
+
+namespace engine {
+
+Vec2 keyboard_stick(const Input& input) {
+  const Vec2 keys{axis_from(input.key_held("a") || input.key_held("left"), input.key_held("d") || input.key_held("right")),
+                  axis_from(input.key_held("s") || input.key_held("down"), input.key_held("w") || input.key_held("up"))};
+  const Vec2 axes{input.axis("Horizontal"), input.axis("Vertical")};
+  const Vec2 stick = glm::dot(keys, keys) >= glm::dot(axes, axes) ? keys : axes;
+  return OnScreenJoystick::clamp_to_unit_circle(stick);
+}
+
+OnScreenJoystick* live_joystick(const World& world, const Ref<OnScreenJoystick>& preferred,
+                                Ref<OnScreenJoystick>& cache) {
+  if (OnScreenJoystick* own = preferred.get(); own && own->is_live()) return own;
+  if (OnScreenJoystick* known = cache.get(); known && known->is_live()) return known;
+  cache.reset();
+  for (OnScreenJoystick* found : world.find_objects_of_type<OnScreenJoystick>()) {
+    if (found->is_live()) {
+      cache = found;
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+Vec2 player_stick(World& world, const Ref<OnScreenJoystick>& preferred, Ref<OnScreenJoystick>& cache) {
+  const Vec2 keys = keyboard_stick(world.input());
+  const OnScreenJoystick* joystick = live_joystick(world, preferred, cache);
+  const Vec2 stick = joystick ? joystick->output() : Vec2(0.f);
+  return glm::dot(stick, stick) >= glm::dot(keys, keys) ? stick : keys;
+}
+
+}  // namespace engine

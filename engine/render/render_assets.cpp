@@ -1,0 +1,153 @@
+#include "engine/render/render_assets.h"
+
+#include <yaml-cpp/yaml.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
+
+bool read_color(const YAML::Node& node, Vec4& out) {
+  if (!node.IsSequence() || (node.size() != 3 && node.size() != 4)) return false;
+  try {
+    for (size_t i = 0; i < node.size(); ++i) out[static_cast<int>(i)] = node[i].as<float>();
+  } catch (const YAML::Exception&) {
+    return false;
+  }
+  if (node.size() == 3) out.a = 1.f;
+  return true;
+}
+
+}  // namespace
+
+Problems RenderAssets::load(const fs::path& content_root) {
+  const fs::path file = content_root / "assets" / "assets.yaml";
+  std::error_code ec;
+  const fs::path relative = fs::relative(file, content_root.parent_path(), ec);
+  const std::string label = ec || relative.empty() ? file.string() : relative.string();
+  assets_dir_ = content_root / "assets";
+  if (!fs::exists(file)) return {};
+  try {
+    return read(YAML::LoadFile(file.string()), label);
+  } catch (const YAML::Exception& e) {
+    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
+  }
+}
+
+Problems RenderAssets::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
+  assets_dir_ = assets_dir;
+  try {
+    return read(YAML::Load(yaml), label);
+  } catch (const YAML::Exception& e) {
+    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
+  }
+}
+
+Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
+  Problems problems;
+  auto problem = [&](const YAML::Node& at, const std::string& message) {
+    problems.push_back({label, line_of(at), message});
+  };
+  auto check_file = [&](const YAML::Node& at, const std::string& file) {
+    if (!fs::exists(assets_dir_ / file)) problem(at, "no asset file '" + file + "'");
+  };
+  if (!root.IsMap()) return problems;
+
+  for (const char* kind : {"sprite", "texture"}) {
+    const YAML::Node entries = root[kind];
+    if (!entries || !entries.IsMap()) continue;
+    auto& files = std::string_view(kind) == "sprite" ? sprites_ : textures_;
+    for (const auto& entry : entries) {
+      const YAML::Node file = entry.second.IsMap() ? entry.second["file"] : YAML::Node();
+      if (!file) continue;
+      if (!file.IsScalar()) {
+        problem(file, std::string("a ") + kind + "'s file is a path");
+        continue;
+      }
+      files[entry.first.Scalar()] = file.Scalar();
+    }
+  }
+
+  const YAML::Node materials = root["material"];
+  if (materials && materials.IsMap()) {
+    for (const auto& entry : materials) {
+      const std::string name = entry.first.Scalar();
+      Material& m = add_material(name);
+      if (entry.second.IsNull()) continue;
+      if (!entry.second.IsMap()) {
+        problem(entry.second, "material '" + name + "': expected a map of color, texture, keywords, textures");
+        continue;
+      }
+      for (const auto& field : entry.second) {
+        const std::string key = field.first.Scalar();
+        const YAML::Node& value = field.second;
+        if (key == "color") {
+          if (!read_color(value, m.color)) problem(value, "material '" + name + "': color needs [r, g, b] or [r, g, b, a]");
+        } else if (key == "texture") {
+          if (!value.IsScalar()) {
+            problem(value, "material '" + name + "': texture is a texture name or a file");
+            continue;
+          }
+          m.set_main_texture(value.Scalar());
+          if (!textures_.count(value.Scalar())) check_file(value, value.Scalar());
+        } else if (key == "keywords") {
+          if (!value.IsSequence()) {
+            problem(value, "material '" + name + "': keywords is a list");
+            continue;
+          }
+          for (const auto& k : value) m.enable_keyword(k.Scalar());
+        } else if (key == "textures") {
+          if (!value.IsMap()) {
+            problem(value, "material '" + name + "': textures maps slots to textures");
+            continue;
+          }
+          for (const auto& slot : value) {
+            m.set_texture(slot.first.Scalar(), slot.second.Scalar());
+            if (!textures_.count(slot.second.Scalar())) check_file(slot.second, slot.second.Scalar());
+          }
+        } else {
+          problem(field.first, "material '" + name + "': unknown field '" + key + "'");
+        }
+      }
+    }
+  }
+  return problems;
+}
+
+Material* RenderAssets::material(std::string_view name) {
+  auto it = material_names_.find(name);
+  return it == material_names_.end() ? nullptr : materials_[it->second].get();
+}
+
+const Material* RenderAssets::material(std::string_view name) const {
+  auto it = material_names_.find(name);
+  return it == material_names_.end() ? nullptr : materials_[it->second].get();
+}
+
+Material& RenderAssets::add_material(const std::string& name) {
+  if (Material* existing = material(name)) return *existing;
+  material_names_[name] = materials_.size();
+  materials_.push_back(std::make_unique<Material>(name));
+  return *materials_.back();
+}
+
+int RenderAssets::material_index(std::string_view name) const {
+  auto it = material_names_.find(name);
+  return it == material_names_.end() ? -1 : static_cast<int>(it->second);
+}
+
+fs::path RenderAssets::sprite_file(std::string_view sprite) const {
+  auto it = sprites_.find(sprite);
+  return it == sprites_.end() ? fs::path() : assets_dir_ / it->second;
+}
+
+fs::path RenderAssets::texture_file(std::string_view texture) const {
+  if (texture.empty()) return {};
+  auto it = textures_.find(texture);
+  return assets_dir_ / (it == textures_.end() ? fs::path(texture) : fs::path(it->second));
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// RenderAssets: the asset catalogue's pictures and materials, as the game
+// and the renderer use them. Plugged into the World as a system (with no
+// frame work of its own) so components reach it, windowed or headless:
+//
+//   if (auto* assets = RenderAssets::of(world()))
+//     if (Material* m = assets->material(bodyMat)) m->enable_keyword("_DetailAlbedoMap");
+//
+// It reads three kinds of content/assets/assets.yaml (the other kinds are
+// left to their layers):
+//   sprite:    {name: {file: ui/button.png}}           a picture is optional
+//   texture:   {name: {file: textures/brick.png}}
+//   material:  {name: {color: [r, g, b, a], texture: T, keywords: [K, ...],
+//                      textures: {slot: T}}}           see material.h
+// Files are relative to content/assets/.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/material.h"
+#include "engine/scene/problems.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+
+class RenderAssets final : public WorldSystem, public SpriteArt {
+ public:
+  // The system plugged into `world`, or nullptr.
+  static RenderAssets* of(const World& world) { return world.system<RenderAssets>(); }
+
+  // Reads the catalogue of the content root; returns the problems found
+  // (bad entries, missing files), which are not fatal: what is good is kept.
+  Problems load(const std::filesystem::path& content_root);
+  // Reads catalogue text as if it were `label` (tests, tools).
+  Problems load_text(const std::string& yaml, const std::filesystem::path& assets_dir,
+                     const std::string& label = "<assets>");
+
+  // A material of the catalogue, shared by every user; nullptr when unknown.
+  Material* material(std::string_view name);
+  const Material* material(std::string_view name) const;
+  Material* material(const MaterialRef& ref) { return material(std::string_view(ref.name)); }
+  // Adds a material (or returns the one of that name).
+  Material& add_material(const std::string& name);
+  // Materials in a fixed order, index stable for the catalogue's life.
+  size_t material_count() const { return materials_.size(); }
+  const Material& material_at(size_t index) const { return *materials_[index]; }
+  // Index of a material in that order, -1 when unknown.
+  int material_index(std::string_view name) const;
+
+  // The sprite's picture file, empty when it has none.
+  std::filesystem::path sprite_file(std::string_view sprite) const;
+  // A texture named in a material: a texture asset's file, or the file itself.
+  std::filesystem::path texture_file(std::string_view texture) const;
+  const std::filesystem::path& assets_dir() const { return assets_dir_; }
+
+  // SpriteArt
+  bool has_picture(const std::string& sprite) const override { return sprites_.count(sprite) > 0; }
+
+ private:
+  Problems read(const YAML::Node& root, const std::string& label);
+
+  std::filesystem::path assets_dir_;
+  std::vector<std::unique_ptr<Material>> materials_;
+  std::map<std::string, size_t, std::less<>> material_names_;
+  std::map<std::string, std::string, std::less<>> sprites_;   // name -> file (only those with one)
+  std::map<std::string, std::string, std::less<>> textures_;  // name -> file
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/render/render_assets.h"
+
+namespace engine {
+
+using namespace gl;
+
+bool RenderSystem::begin_gpu(gl::ProcAddress get, bool gles, std::string& error) {
+  end_gpu();
+  const char* missing = nullptr;
+  if (!gl::load_functions(get, &missing)) {
+    error = std::string("the GL function ") + (missing ? missing : "?") + " is missing";
+    return false;
+  }
+  textures_.begin_gpu(log_);
+  if (!scene_.begin_gpu(gles, log_, textures_, &assets_, error) ||
+      !ui_.begin_gpu(gles, log_, textures_, &assets_, error)) {
+    ui_.end_gpu();
+    scene_.end_gpu();
+    textures_.end_gpu();
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+void RenderSystem::end_gpu() {
+  if (!ready_) return;
+  ui_.end_gpu();
+  scene_.end_gpu();
+  textures_.end_gpu();
+  ready_ = false;
+}
+
+void RenderSystem::render(World& world) {
+  if (!ready_ || screen_.x < 1.f || screen_.y < 1.f) return;
+  scene_.draw(world, screen_);
+  ui_list_.build(world, screen_, &assets_);
+  if (!overlay_.empty()) add_overlay();
+  ui_.draw(ui_list_, screen_);
+}
+
+void RenderSystem::add_overlay() {
+  const float scale = screen_.y / 720.f;
+  const float font_px = 18.f * scale, line = font_px * 1.25f, pad = 16.f * scale;
+  size_t lines = 1;
+  size_t longest = 0, current = 0;
+  for (char c : overlay_) {
+    if (c == '\n') {
+      ++lines;
+      current = 0;
+    } else {
+      longest = std::max(longest, ++current);
+    }
+  }
+  const float width = std::min(screen_.x - 2.f * pad, static_cast<float>(longest) * font_px * 0.58f + 2.f * pad);
+  const float height = static_cast<float>(lines) * line + 2.f * pad;
+  const ScreenRect panel{Vec2(pad, screen_.y - pad - height), Vec2(pad + width, screen_.y - pad)};
+  ui_list_.add(UiDrawItem{.shape = UiDrawItem::Shape::Rect, .rect = panel, .color = Vec4(0.f, 0.f, 0.f, 0.72f)});
+  ui_list_.add(UiDrawItem{.shape = UiDrawItem::Shape::Text,
+                          .rect = ScreenRect{panel.min + Vec2(pad), panel.max - Vec2(pad)},
+                          .color = Vec4(1.f),
+                          .text = &overlay_,
+                          .font_px = font_px});
+}
+
+bool RenderSystem::read_pixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+  if (!ready_) return false;
+  width = static_cast<int>(screen_.x);
+  height = static_cast<int>(screen_.y);
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (size_t i = 0, n = static_cast<size_t>(width) * static_cast<size_t>(height); i < n; ++i)
+    std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// RenderSystem: the frame's picture, drawn in the render step of the frame
+// (world.h, step 7): the 3D world (scene_renderer.h), then every live
+// canvas's interface over it (ui_renderer.h), then the window's own overlay
+// (the help panel). Plugged into the World only where there is a window;
+// headless runs have none and draw nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/platform/gl.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+class RenderAssets;
+
+class RenderSystem final : public WorldSystem {
+ public:
+  RenderSystem(RenderAssets& assets, Log& log) : assets_(assets), log_(log) {}
+  ~RenderSystem() override { end_gpu(); }
+
+  // Loads GL through `get` and builds the GPU side; needs the window's
+  // context current. False with a reason in `error`.
+  bool begin_gpu(gl::ProcAddress get, bool gles, std::string& error);
+  void end_gpu();
+  bool gpu_ready() const { return ready_; }
+
+  // The framebuffer's size in pixels, for the next frames.
+  void set_screen(const Vec2& pixels) { screen_ = pixels; }
+  const Vec2& screen() const { return screen_; }
+  // Text shown in a panel over everything (lines split at '\n'); empty hides it.
+  void set_overlay(std::string text) { overlay_ = std::move(text); }
+
+  void render(World& world) override;
+
+  // The frame drawn so far: width * height RGB pixels, rows from the bottom.
+  bool read_pixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
+
+ private:
+  void add_overlay();
+
+  RenderAssets& assets_;
+  Log& log_;
+  bool ready_ = false;
+  Vec2 screen_{1280.f, 720.f};
+  TextureCache textures_;
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  UiDrawList ui_list_;
+  std::string overlay_;
+};
+
+}  // namespace engine

@@ -1,0 +1,575 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/gpu.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/scene_settings.h"
+#include "engine/render/shaders.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+// Seen from here when the scene has no live camera: above the origin, looking
+// along +z and a little down.
+constexpr Vec3 kDefaultEye{0.f, 6.f, -14.f};
+constexpr Vec3 kDefaultEyeAngles{15.f, 0.f, 0.f};
+constexpr float kDefaultFieldOfView = 60.f;
+// The sun of a scene without a directional light: high, from behind the left shoulder.
+constexpr Vec3 kDefaultSunAngles{50.f, 30.f, 0.f};
+constexpr float kGroundSizeM = 2000.f;
+constexpr float kPlaneMeshSizeM = 10.f;
+
+glm::mat4 local_matrix(const GameObject& o) {
+  return glm::translate(glm::mat4(1.f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
+         glm::scale(glm::mat4(1.f), o.local_scale());
+}
+
+const SceneSettings& default_settings() {
+  static const SceneSettings defaults;
+  return defaults;
+}
+
+}  // namespace
+
+std::string SceneRenderer::defines_of(uint32_t variant) {
+  std::string d;
+  if (variant & kMaterialUnlit) d += "#define UNLIT\n";
+  if (variant & kMaterialDetail) d += "#define DETAIL\n";
+  if (variant & kMaterialEmission) d += "#define EMISSION\n";
+  if (variant & kVariantTexture) d += "#define TEXTURE\n";
+  if (variant & kVariantGrid) d += "#define GRID\n";
+  return d;
+}
+
+bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, RenderAssets* assets, std::string& error) {
+  gles_ = gles;
+  log_ = &log;
+  textures_ = &textures;
+  assets_ = assets;
+
+  for (int kind = 0; kind < kBuiltinMeshCount; ++kind) {
+    const MeshData data = make_builtin_mesh(static_cast<BuiltinMesh>(kind));
+    GpuMesh& m = meshes_[static_cast<size_t>(kind)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+  }
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &empty_vao_);
+
+  shadow_program_ = gpu::build_program(gles, "", shaders::kShadowVertex, shaders::kShadowFragment, error);
+  if (!shadow_program_) {
+    error = "shadow shader: " + error;
+    return false;
+  }
+  shadow_model_ = glGetUniformLocation(shadow_program_, "u_model");
+  shadow_view_proj_ = glGetUniformLocation(shadow_program_, "u_view_proj");
+
+  for (size_t i = 0; i < skies_.size(); ++i) {
+    SkyProgram& sky = skies_[i];
+    sky.id = gpu::build_program(gles, i ? "#define TEXTURE\n" : "", shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!sky.id) {
+      error = "sky shader: " + error;
+      return false;
+    }
+    glUseProgram(sky.id);
+    sky.inverse_view_proj = glGetUniformLocation(sky.id, "u_inverse_view_proj");
+    sky.top = glGetUniformLocation(sky.id, "u_top");
+    sky.bottom = glGetUniformLocation(sky.id, "u_bottom");
+    sky.sun_direction = glGetUniformLocation(sky.id, "u_sun_direction");
+    sky.sun_color = glGetUniformLocation(sky.id, "u_sun_color");
+    glUniform1i(glGetUniformLocation(sky.id, "u_main_tex"), 0);
+  }
+  particle_program_ = gpu::build_program(gles, "", shaders::kParticleVertex, shaders::kParticleFragment, error);
+  if (!particle_program_) {
+    error = "particle shader: " + error;
+    return false;
+  }
+  particle_view_proj_ = glGetUniformLocation(particle_program_, "u_view_proj");
+  particle_camera_ = glGetUniformLocation(particle_program_, "u_camera_position");
+  particle_fog_ = glGetUniformLocation(particle_program_, "u_fog");
+  glGenVertexArrays(1, &particle_vao_);
+  glGenBuffers(1, &particle_vbo_);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  {
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+  }
+  glBindVertexArray(0);
+
+  // The plain surface must build: without it nothing can be drawn.
+  if (!surface_program(0)) {
+    error = "the surface shader does not build (see the log)";
+    return false;
+  }
+
+  glGenTextures(1, &shadow_map_);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    log.error("render: the shadow map is not supported here; drawing without shadows");
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    shadow_fbo_ = 0;
+  }
+
+  points_.reserve(64);
+  opaque_.reserve(1024);
+  transparent_.reserve(256);
+  particle_systems_.reserve(64);
+  particle_vertices_.reserve(6 * 2048);
+  return true;
+}
+
+void SceneRenderer::end_gpu() {
+  for (GpuMesh& m : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+    m = GpuMesh{};
+  }
+  for (SurfaceProgram& p : surfaces_)
+    if (p.id) glDeleteProgram(p.id);
+  surfaces_ = {};
+  for (SkyProgram& s : skies_)
+    if (s.id) glDeleteProgram(s.id);
+  skies_ = {};
+  if (shadow_program_) glDeleteProgram(shadow_program_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_map_) glDeleteTextures(1, &shadow_map_);
+  if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+  if (particle_program_) glDeleteProgram(particle_program_);
+  if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
+  if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
+  shadow_program_ = shadow_fbo_ = shadow_map_ = empty_vao_ = 0;
+  particle_program_ = particle_vbo_ = particle_vao_ = 0;
+  particle_capacity_ = 0;
+  material_textures_.clear();
+  current_ = nullptr;
+}
+
+SceneRenderer::SurfaceProgram* SceneRenderer::surface_program(uint32_t variant) {
+  SurfaceProgram& p = surfaces_[variant & (kVariantCount - 1)];
+  if (p.tried) return p.id ? &p : nullptr;
+  p.tried = true;
+  std::string error;
+  p.id = gpu::build_program(gles_, defines_of(variant), shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+  if (!p.id) {
+    log_->error("render: surface shader variant " + std::to_string(variant) + ": " + error);
+    return nullptr;
+  }
+  const GLuint id = p.id;
+  auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+  p.model = at("u_model");
+  p.normal_matrix = at("u_normal_matrix");
+  p.view_proj = at("u_view_proj");
+  p.color = at("u_color");
+  p.shadow_matrix = at("u_shadow_matrix");
+  p.shadow_strength = at("u_shadow_strength");
+  p.shadow_texel = at("u_shadow_texel");
+  p.normal_offset = at("u_normal_offset");
+  p.sun_direction = at("u_sun_direction");
+  p.sun_color = at("u_sun_color");
+  p.ambient = at("u_ambient");
+  p.point_count = at("u_point_count");
+  p.point_position = at("u_point_position");
+  p.point_color = at("u_point_color");
+  p.camera_position = at("u_camera_position");
+  p.fog = at("u_fog");
+  glUseProgram(id);
+  glUniform1i(at("u_main_tex"), 0);
+  glUniform1i(at("u_detail_tex"), 1);
+  glUniform1i(at("u_emission_tex"), 2);
+  glUniform1i(at("u_shadow_map"), 3);
+  return &p;
+}
+
+const SceneRenderer::MaterialTextures& SceneRenderer::material_textures(int material) {
+  if (material_textures_.size() < assets_->material_count()) material_textures_.resize(assets_->material_count());
+  MaterialTextures& t = material_textures_[static_cast<size_t>(material)];
+  const Material& m = assets_->material_at(static_cast<size_t>(material));
+  if (t.revision != m.revision()) {
+    t.revision = m.revision();
+    auto load = [&](std::string_view slot) {
+      const std::string& name = m.texture(slot);
+      return name.empty() ? 0u : textures_->get(assets_->texture_file(name), true);
+    };
+    t.main = load(Material::kMainTexture);
+    t.detail = load(Material::kDetailTexture);
+    t.emission = load(Material::kEmissionTexture);
+  }
+  return t;
+}
+
+// --- gathering ---------------------------------------------------------------
+
+void SceneRenderer::gather(const GameObject& object, const glm::mat4& parent) {
+  if (!object.active_in_hierarchy()) return;
+  const glm::mat4 world = parent * local_matrix(object);
+  for (const auto& c : object.components()) {
+    if (!c->is_live()) continue;
+    const Component* component = c.get();
+    if (const auto* r = dynamic_cast<const MeshRenderer*>(component)) {
+      add_renderer(*r, world);
+    } else if (const auto* light = dynamic_cast<const Light*>(component)) {
+      if (light->is_directional() && !sun_) {
+        sun_ = light;
+        sun_world_ = world;
+      } else if (light->is_point()) {
+        const Vec3 at(world[3]);
+        points_.push_back({at, Vec3(light->color) * light->intensity, light->range, 0.f});
+      }
+    } else if (const auto* camera = dynamic_cast<const Camera*>(component)) {
+      if (!camera_) {
+        camera_ = camera;
+        camera_world_ = world;
+      }
+    } else if (const auto* settings = dynamic_cast<const SceneSettings*>(component)) {
+      if (!settings_) settings_ = settings;
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
+      if (!particles->particles().empty()) particle_systems_.push_back(particles);
+    }
+  }
+  for (const GameObject* child : object.children()) gather(*child, world);
+}
+
+void SceneRenderer::add_renderer(const MeshRenderer& r, const glm::mat4& world) {
+  const int mesh = builtin_mesh_kind(r.mesh);
+  if (mesh < 0) return;  // reported when the scene was read
+  Draw d{world, r.color, mesh, -1, 0u, 0.f, r.cast_shadows, r.receive_shadows};
+  bool transparent = r.color.a < 1.f;
+  if (!r.material.empty() && assets_) {
+    d.material = assets_->material_index(r.material.name);
+    if (d.material >= 0) {
+      const Material& m = assets_->material_at(static_cast<size_t>(d.material));
+      const MaterialTextures& t = material_textures(d.material);
+      d.color *= m.color;
+      d.variant = m.flags() & (kMaterialUnlit | kMaterialDetail | kMaterialEmission);
+      if (t.main) d.variant |= kVariantTexture;
+      if (!t.detail) d.variant &= ~kMaterialDetail;
+      if (!t.emission) d.variant &= ~kMaterialEmission;
+      transparent = (m.flags() & kMaterialTransparent) != 0;
+    }
+  }
+  if (transparent) {
+    d.casts_shadow = false;
+    transparent_.push_back(d);
+  } else {
+    opaque_.push_back(d);
+  }
+}
+
+// --- the frame -----------------------------------------------------------------
+
+void SceneRenderer::draw(const World& world, const Vec2& screen) {
+  ++frame_;
+  camera_ = nullptr;
+  sun_ = nullptr;
+  settings_ = nullptr;
+  points_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  particle_systems_.clear();
+  for (const GameObject* root : world.roots()) gather(*root, glm::mat4(1.f));
+  const SceneSettings& settings = settings_ ? *settings_ : default_settings();
+
+  // The view.
+  Quat eye_rotation = quat_from_euler_deg(kDefaultEyeAngles);
+  camera_position_ = kDefaultEye;
+  float fov = kDefaultFieldOfView, near_clip = 0.3f, far_clip = 1000.f;
+  if (camera_) {
+    const GameObject& o = camera_->game_object();
+    camera_position_ = Vec3(camera_world_[3]);
+    eye_rotation = o.rotation();
+    fov = std::clamp(camera_->field_of_view, 1.f, 179.f);
+    near_clip = std::max(camera_->near_clip, 0.01f);
+    far_clip = std::max(camera_->far_clip, near_clip + 0.01f);
+  }
+  camera_forward_ = eye_rotation * kForward;
+  const float aspect = screen.y > 0.f ? screen.x / screen.y : 1.f;
+  const glm::mat4 view = glm::mat4_cast(glm::conjugate(eye_rotation)) * glm::translate(glm::mat4(1.f), -camera_position_);
+  const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, near_clip, far_clip);
+  view_proj_ = projection * view;
+
+  // The sun.
+  const Quat sun_rotation = sun_ ? sun_->game_object().rotation() : quat_from_euler_deg(kDefaultSunAngles);
+  const Vec3 sun_travel = glm::normalize(sun_rotation * kForward);
+  lights_.sun_direction = -sun_travel;
+  lights_.sun_color = sun_ ? Vec3(sun_->color) * sun_->intensity : Vec3(1.f, 0.97f, 0.9f);
+  lights_.sun_shadows = sun_ ? sun_->shadows : true;
+
+  // Point lights: the nearest to the camera.
+  for (PointLight& p : points_) p.distance2 = glm::dot(p.position - camera_position_, p.position - camera_position_);
+  point_count_ = std::min(static_cast<int>(points_.size()), Light::kMaxPointLights);
+  std::partial_sort(points_.begin(), points_.begin() + point_count_, points_.end(),
+                    [](const PointLight& a, const PointLight& b) { return a.distance2 < b.distance2; });
+  for (int i = 0; i < point_count_; ++i) {
+    const PointLight& p = points_[static_cast<size_t>(i)];
+    const float range = std::max(p.range, 0.01f);
+    point_positions_[static_cast<size_t>(i)] = Vec4(p.position, 1.f / (range * range));
+    point_colors_[static_cast<size_t>(i)] = Vec4(p.color, 1.f);
+  }
+
+  // The shadow map: a square around what the camera looks at, snapped to
+  // whole texels so the shadows' edges hold still while the camera moves.
+  shadows_on_ = lights_.sun_shadows && shadow_fbo_ != 0;
+  if (shadows_on_) {
+    const float r = kShadowRadiusM;
+    const Vec3 centre = camera_position_ + camera_forward_ * (r * 0.5f);
+    const float back = 150.f;
+    const Vec3 up = std::abs(sun_travel.y) > 0.99f ? kForward : kUp;
+    const glm::mat4 light_view = glm::lookAtLH(centre - sun_travel * back, centre, up);
+    glm::mat4 light_proj = glm::orthoLH_NO(-r, r, -r, r, 0.1f, back + 2.f * r);
+    const glm::vec4 origin = light_proj * light_view * glm::vec4(0.f, 0.f, 0.f, 1.f);
+    const float half_texels = kShadowMapSize * 0.5f;
+    const Vec2 texel_origin = Vec2(origin) * half_texels;
+    const Vec2 snap = (glm::round(texel_origin) - texel_origin) / half_texels;
+    light_proj[3][0] += snap.x;
+    light_proj[3][1] += snap.y;
+    const glm::mat4 light_view_proj = light_proj * light_view;
+    const glm::mat4 to_map = glm::translate(glm::mat4(1.f), Vec3(0.5f)) * glm::scale(glm::mat4(1.f), Vec3(0.5f));
+    shadow_matrix_ = to_map * light_view_proj;
+    draw_shadow_map(light_view_proj);
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(settings.fog_color.r, settings.fog_color.g, settings.fog_color.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_sky(view_proj_, camera_position_, settings, lights_);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the engine's frame is left-handed: see mesh_data.h
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  current_ = nullptr;
+
+  if (settings.ground) {
+    const float cell = 10.f;
+    const Vec3 at(std::floor(camera_position_.x / cell) * cell, settings.ground_height,
+                  std::floor(camera_position_.z / cell) * cell);
+    const float scale = kGroundSizeM / kPlaneMeshSizeM;
+    const glm::mat4 model = glm::translate(glm::mat4(1.f), at) * glm::scale(glm::mat4(1.f), Vec3(scale, 1.f, scale));
+    draw_surface({model, settings.ground_color, static_cast<int>(BuiltinMesh::Plane), -1, kVariantGrid, 0.f, false,
+                  true},
+                 settings);
+  }
+
+  // Opaque: grouped by shader, then material, then mesh.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Draw& a, const Draw& b) {
+    if (a.variant != b.variant) return a.variant < b.variant;
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh < b.mesh;
+  });
+  draw_list(opaque_, settings);
+
+  // Transparent: farthest first, blended, without writing depth.
+  for (Draw& d : transparent_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
+  std::sort(transparent_.begin(), transparent_.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw_list(transparent_, settings);
+  draw_particles(settings, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::draw_list(const std::vector<Draw>& draws, const SceneSettings& settings) {
+  for (const Draw& d : draws) draw_surface(d, settings);
+}
+
+void SceneRenderer::draw_particles(const SceneSettings& settings, const glm::mat4& view) {
+  if (particle_systems_.empty()) return;
+  // The camera's right and up in the world: rows of the view's rotation.
+  const Vec3 right(view[0][0], view[1][0], view[2][0]);
+  const Vec3 up(view[0][1], view[1][1], view[2][1]);
+  static constexpr Vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+  particle_vertices_.clear();
+  for (const ParticleSystem* system : particle_systems_) {
+    const float half = system->start_size * 0.5f;
+    for (const ParticleSystem::Particle& p : system->particles()) {
+      const float life = p.lifetime > 0.f ? std::clamp(1.f - p.age / p.lifetime, 0.f, 1.f) : 0.f;
+      const Vec4 color(Vec3(system->color), system->color.a * life);
+      for (const Vec2& c : kCorners)
+        particle_vertices_.push_back({p.position + (right * c.x + up * c.y) * half, c, color});
+    }
+  }
+  if (particle_vertices_.empty()) return;
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  if (particle_vertices_.size() > particle_capacity_) {
+    particle_capacity_ = std::max(particle_vertices_.size(), particle_capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_capacity_ * sizeof(ParticleVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particle_vertices_.size() * sizeof(ParticleVertex)),
+                  particle_vertices_.data());
+  glDisable(GL_CULL_FACE);
+  glUseProgram(particle_program_);
+  current_ = nullptr;
+  gpu::set(particle_view_proj_, view_proj_);
+  gpu::set(particle_camera_, camera_position_);
+  gpu::set(particle_fog_, Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f)));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_vertices_.size()));
+  glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  glUseProgram(shadow_program_);
+  gpu::set(shadow_view_proj_, light_view_proj);
+  for (const Draw& d : opaque_) {
+    if (!d.casts_shadow) continue;
+    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
+    gpu::set(shadow_model_, d.model);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::draw_sky(const glm::mat4& view_proj, const Vec3& camera_position, const SceneSettings& settings,
+                             const FrameLights& lights) {
+  Vec3 top(settings.sky_top);
+  GLuint panorama = 0;
+  if (!settings.sky_material.empty() && assets_) {
+    const int index = assets_->material_index(settings.sky_material.name);
+    if (index >= 0) {
+      top = Vec3(assets_->material_at(static_cast<size_t>(index)).color);
+      panorama = material_textures(index).main;
+    }
+  }
+  // The sky sits around the eye: only the view's turn matters, not its place.
+  const glm::mat4 turn_only = view_proj * glm::translate(glm::mat4(1.f), camera_position);
+  const SkyProgram& sky = skies_[panorama ? 1 : 0];
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky.id);
+  gpu::set(sky.inverse_view_proj, glm::inverse(turn_only));
+  gpu::set(sky.top, top);
+  gpu::set(sky.bottom, Vec3(settings.sky_bottom));
+  gpu::set(sky.sun_direction, lights.sun_direction);
+  gpu::set(sky.sun_color, lights.sun_color);
+  if (panorama) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, panorama);
+  }
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::use_frame_uniforms(SurfaceProgram& p, const SceneSettings& settings) {
+  if (p.frame == frame_) return;
+  p.frame = frame_;
+  gpu::set(p.view_proj, view_proj_);
+  gpu::set(p.shadow_matrix, shadow_matrix_);
+  gpu::set(p.shadow_texel, 1.f / static_cast<float>(kShadowMapSize));
+  gpu::set(p.normal_offset, 3.f * kShadowRadiusM / static_cast<float>(kShadowMapSize));
+  gpu::set(p.sun_direction, lights_.sun_direction);
+  gpu::set(p.sun_color, lights_.sun_color);
+  gpu::set(p.ambient, Vec3(settings.ambient));
+  gpu::set(p.point_count, point_count_);
+  if (point_count_ > 0) {
+    glUniform4fv(p.point_position, point_count_, &point_positions_[0][0]);
+    glUniform4fv(p.point_color, point_count_, &point_colors_[0][0]);
+  }
+  gpu::set(p.camera_position, camera_position_);
+  gpu::set(p.fog, Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f)));
+}
+
+void SceneRenderer::draw_surface(const Draw& d, const SceneSettings& settings) {
+  SurfaceProgram* p = surface_program(d.variant);
+  if (!p) p = surface_program(d.variant & kVariantTexture);  // a variant that failed: the plain look
+  if (!p) return;
+  if (p != current_) {
+    glUseProgram(p->id);
+    current_ = p;
+  }
+  use_frame_uniforms(*p, settings);
+  gpu::set(p->model, d.model);
+  gpu::set(p->normal_matrix, glm::inverseTranspose(glm::mat3(d.model)));
+  gpu::set(p->color, d.color);
+  gpu::set(p->shadow_strength, shadows_on_ && d.receives_shadow ? 1.f : 0.f);
+  if (d.material >= 0) {
+    const MaterialTextures& t = material_textures(d.material);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.main ? t.main : textures_->white());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, t.detail ? t.detail : textures_->white());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, t.emission ? t.emission : textures_->white());
+  }
+  const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace engine

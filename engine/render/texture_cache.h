@@ -1,0 +1,31 @@
+#pragma once
+// GL textures of image files (PNG, JPEG, TGA, BMP), each read once and kept
+// until the GPU side ends. A file that cannot be read is logged once and
+// drawn as plain white.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/platform/gl.h"
+
+namespace engine {
+
+class TextureCache {
+ public:
+  // Needs a current GL context.
+  void begin_gpu(Log& log);
+  void end_gpu();
+
+  // `repeat` wraps the picture (surfaces); otherwise its edges are clamped
+  // (interface pictures, skies).
+  GLuint get(const std::filesystem::path& file, bool repeat);
+  GLuint white() const { return white_; }
+
+ private:
+  Log* log_ = nullptr;
+  GLuint white_ = 0;
+  std::map<std::string, GLuint> textures_;  // "<r|c>:<file>"
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/ui/draw_list.h"
+
+#include <algorithm>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/touch_controls.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+const T* live(const GameObject& object) {
+  const T* c = object.get_component<T>();
+  return c && c->is_live() ? c : nullptr;
+}
+
+ScreenRect square_at(const Vec2& centre, float side) {
+  const Vec2 half(side * 0.5f);
+  return ScreenRect{centre - half, centre + half};
+}
+
+// The tint an interactive image takes from the control on its object.
+Vec4 control_tint(const GameObject& object) {
+  Vec4 tint(1.f);
+  if (const Button* button = live<Button>(object)) {
+    if (button->is_pressed()) tint = Vec4(Vec3(UiDrawList::kPressedShade), 1.f);
+    if (!button->interactable) tint.a *= UiDrawList::kNotInteractableAlpha;
+  }
+  if (const OnScreenButton* touch = live<OnScreenButton>(object); touch && touch->held())
+    tint = Vec4(Vec3(UiDrawList::kPressedShade), 1.f);
+  return tint;
+}
+
+// What MiniMapController::collect_entries gives (markers, then items, each in
+// hierarchy order), walked without the heap so a shown map costs no
+// allocation per frame.
+template <class T, class Add>
+void each_live(const GameObject& object, Add& add) {
+  if (!object.active_in_hierarchy()) return;
+  for (const auto& c : object.components())
+    if (const auto* found = dynamic_cast<const T*>(c.get()); found && found->is_live()) add(*found);
+  for (const GameObject* child : object.children()) each_live<T>(*child, add);
+}
+
+void collect_map_entries(const MiniMapController& map, std::vector<MapEntry>& out) {
+  out.clear();
+  auto marker = [&](const MapMarker& m) {
+    out.push_back(MapEntry{&m, &m.icon, m.color, 1.f, map.map_offset(m.game_object().position())});
+  };
+  auto item = [&](const MapItem& i) {
+    out.push_back(MapEntry{&i, &i.icon, Vec4(1.f), i.icon_size, map.map_offset(i.game_object().position())});
+  };
+  for (const GameObject* root : map.world().roots()) each_live<MapMarker>(*root, marker);
+  for (const GameObject* root : map.world().roots()) each_live<MapItem>(*root, item);
+}
+
+}  // namespace
+
+float joystick_travel_px(const ScreenRect& rect) {
+  const Vec2 size = rect.size();
+  return 0.3f * std::min(size.x, size.y);
+}
+
+ScreenRect centred_square(const ScreenRect& rect) {
+  const Vec2 size = rect.size();
+  return square_at(rect.center(), std::min(size.x, size.y));
+}
+
+void UiDrawList::build(const World& world, const Vec2& screen_size, const SpriteArt* art) {
+  items_.clear();
+  walker_.walk(world, screen_size, [&](const GameObject& object, const ScreenRect& rect, float scale) {
+    return add_object(object, rect, scale, art);
+  });
+}
+
+Vec2 UiDrawList::add_object(const GameObject& object, const ScreenRect& rect, float scale, const SpriteArt* art) {
+  const OnScreenJoystick* stick = live<OnScreenJoystick>(object);
+  const GameObject* parent = object.parent();
+  const bool knob = parent && live<OnScreenJoystick>(*parent);
+
+  if (const Image* image = live<Image>(object)) {
+    const bool picture = !image->sprite.empty() && art && art->has_picture(image->sprite.name);
+    UiDrawItem item;
+    item.source = image;
+    item.color = image->color * control_tint(object);
+    item.rect = rect;
+    if (!picture && (stick || knob)) {
+      item.shape = stick ? UiDrawItem::Shape::Ring : UiDrawItem::Shape::Disc;
+      item.rect = centred_square(rect);
+    } else {
+      item.sprite = picture ? &image->sprite.name : nullptr;
+      if (image->filled) {
+        item.fill = image->fill_amount();
+        item.fill_method = image->fill_method;
+      }
+    }
+    items_.push_back(item);
+  }
+
+  Vec2 shift(0.f);
+  if (stick) {
+    shift = stick->value() * joystick_travel_px(rect);
+    if (!object.get_component<Image>())
+      items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Ring, .rect = centred_square(rect),
+                                  .color = Vec4(1.f, 1.f, 1.f, 0.6f), .source = stick});
+    bool has_knob = false;
+    for (const GameObject* child : object.children()) has_knob = has_knob || child->active_in_hierarchy();
+    if (!has_knob) {
+      const float side = 0.4f * std::min(rect.size().x, rect.size().y);
+      items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Disc, .rect = square_at(rect.center() + shift, side),
+                                  .color = Vec4(1.f, 1.f, 1.f, 0.85f), .source = stick});
+    }
+  }
+
+  if (const MiniMapController* map = live<MiniMapController>(object)) add_map(*map, rect, scale);
+
+  if (const TextLabel* label = live<TextLabel>(object); label && !label->text().empty()) {
+    items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Text, .rect = rect, .color = label->color,
+                                .text = &label->text(), .font_px = label->font_size * scale,
+                                .alignment = label->alignment, .source = label});
+  }
+  return shift;
+}
+
+void UiDrawList::add_map(const MiniMapController& map, const ScreenRect& rect, float scale) {
+  collect_map_entries(map, map_entries_);
+  const Vec2 size = rect.size();
+  const float zoom = map.zoom > 0.f ? map.zoom : 1.f;
+  const float pixels_per_m = 0.5f * std::min(size.x, size.y) / (kMapRadiusM / zoom);
+  const Vec2 centre = rect.center();
+  for (const MapEntry& entry : map_entries_) {
+    const Vec2 at = centre + entry.offset_m * pixels_per_m;
+    if (!rect.contains(at)) continue;
+    items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Disc, .rect = square_at(at, 12.f * scale * entry.icon_size),
+                                .color = entry.color, .source = entry.source});
+  }
+  if (map.follow)
+    items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Ring, .rect = square_at(centre, 16.f * scale),
+                                .color = Vec4(1.f), .source = &map});
+}
+
+}  // namespace engine

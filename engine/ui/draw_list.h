@@ -1,0 +1,82 @@
+#pragma once
+// UiDrawList: what the 2D interface looks like this frame, as a list of
+// shapes in drawing order (later items over earlier ones), built from every
+// live canvas by the UiWalker. No GL here: the renderer turns the list into
+// triangles, and tests read it as it is.
+//
+// What each object shows, in this order:
+//   Image          its sprite (the sprite's picture when the catalogue gives
+//                  it a file, else a plain rectangle) tinted by `color`; a
+//                  filled image only its fill_amount part. On a Button the
+//                  tint darkens while pressed and fades while not
+//                  interactable; on an OnScreenButton it darkens while held.
+//   OnScreenJoystick  a ring; its children (the knob) follow the stick, a
+//                  knob disc when it has none. Without pictures the
+//                  joystick's own image draws as the ring and its
+//                  children's images as discs.
+//   MiniMapController discs for the map's markers and items, inside its rect.
+//   TextLabel      its text in its rect.
+#include <string>
+#include <vector>
+
+#include "engine/ui/minimap.h"
+#include "engine/ui/ui_walk.h"
+
+namespace engine {
+
+struct UiDrawItem {
+  enum class Shape : uint8_t { Rect, Disc, Ring, Text };
+
+  Shape shape = Shape::Rect;
+  ScreenRect rect;                       // screen pixels, origin bottom-left
+  Vec4 color{1.f};                       // RGBA, each 0..1, tint included
+  const std::string* sprite = nullptr;   // Rect: the sprite with a picture; nullptr: plain colour
+  float fill = 1.f;                      // Rect: the part shown, 0..1
+  int32_t fill_method = 0;               // Rect: Image::FillMethod
+  const std::string* text = nullptr;     // Text: UTF-8
+  float font_px = 0.f;                   // Text: size in screen pixels
+  int32_t alignment = 0;                 // Text: TextLabel::Alignment
+  const Component* source = nullptr;     // the component drawn
+};
+
+// Which sprites have a picture to draw (the render assets know); without
+// one, every sprite draws as its plain rectangle.
+class SpriteArt {
+ public:
+  virtual ~SpriteArt() = default;
+  virtual bool has_picture(const std::string& sprite) const = 0;
+};
+
+class UiDrawList {
+ public:
+  // Tint multipliers of interactive images.
+  static constexpr float kPressedShade = 0.7f;        // RGB while pressed or held
+  static constexpr float kNotInteractableAlpha = 0.5f;
+  // Metres of ground from the map's centre to its rect's nearer edge at zoom 1.
+  static constexpr float kMapRadiusM = 50.f;
+
+  // Rebuilds the list. Text and sprite pointers point into the components:
+  // valid until the world next changes.
+  void build(const World& world, const Vec2& screen_size, const SpriteArt* art = nullptr);
+  // Appends an item after the interface (overlays).
+  void add(const UiDrawItem& item) { items_.push_back(item); }
+  void clear() { items_.clear(); }
+
+  const std::vector<UiDrawItem>& items() const { return items_; }
+
+ private:
+  Vec2 add_object(const GameObject& object, const ScreenRect& rect, float scale, const SpriteArt* art);
+  void add_map(const MiniMapController& map, const ScreenRect& rect, float scale);
+
+  UiWalker walker_;
+  std::vector<UiDrawItem> items_;
+  std::vector<MapEntry> map_entries_;
+};
+
+// How far a joystick's knob travels from the centre at full deflection, in
+// pixels, for a joystick drawn in `rect`.
+float joystick_travel_px(const ScreenRect& rect);
+// The square of side min(width, height) centred in `rect`.
+ScreenRect centred_square(const ScreenRect& rect);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The level timer: counts the level's time limit down on screen while the
+// rescue manager's TimeCount is set, and fails the level at zero. It counts
+// game time, so it stands still at time scale 0 (a stunt pause); it stops in
+// every pause and after the level has ended, as those clear TimeCount.
+//
+// The limit is read once, when the timer is first activated: the level
+// record's Timer at the rescue manager's LevelCount. The rescue manager must
+// have started by then (it comes first in the scene).
+#include <string>
+
+#include "engine/core/reflection.h"
+#include "engine/ui/text_label.h"
+
+namespace game {
+
+class TimerScript : public engine::Component {
+ public:
+  engine::Ref<engine::TextLabel> timerText;  // shows the whole seconds left
+  float timeCount = 0.f;                     // seconds left
+
+  void on_start() override;
+  void update() override;
+
+  // Seconds as the label shows them: rounded to a whole number, halves away
+  // from zero ("F0": 9.5 shows 10), never "-0".
+  static std::string format_seconds(float seconds);
+
+  static void reflect(engine::TypeBuilder<TimerScript>& t) {
+    t.field<&TimerScript::timerText>("timerText").field<&TimerScript::timeCount>("timeCount");
+  }
+};
+
+}  // namespace game

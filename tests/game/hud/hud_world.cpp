@@ -1,0 +1,159 @@
+#include "tests/game/hud/hud_world.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/register_types.h"
+#include "engine/ui/button.h"
+#include "game/hud/kx_ui_handler.h"
+#include "game/hud/timer_script.h"
+#include "game/register_types.h"
+#include "game/rescue/kx_game_manager.h"
+#include "game/stunts/stunt_game_manager.h"
+
+namespace rh_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path make_temp_dir() {
+  std::string pattern = (fs::temp_directory_path() / "rh-hud-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+  return pattern;
+}
+
+const char* level_key(int mode) {
+  switch (mode) {
+    case 1: return "CurrentLevel";
+    case 2: return "CurrentLevel2";
+    case 3: return "CurrentLevel3";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+HudWorld::HudWorld()
+    : data_dir(make_temp_dir()), services(world.log()), content(world, RH_CONTENT_DIR) {
+  engine::register_engine_types();
+  game::register_types();
+  world.set_services(&services);
+  systems.attach(world);
+  EXPECT_TRUE(services.store.open(data_dir));
+  services.statistics.initialise(true);
+  const engine::Problems problems = content.open();
+  EXPECT_TRUE(problems.empty()) << problems.front().to_string();
+}
+
+HudWorld::~HudWorld() {
+  // Every object goes while the services and systems it may still use exist.
+  const std::vector<engine::GameObject*> roots = world.roots();
+  for (engine::GameObject* r : roots) world.destroy(*r);
+  systems.detach(world);
+  services.store.close();
+  std::error_code ec;
+  fs::remove_all(data_dir, ec);
+}
+
+void HudWorld::choose(int mode, int level) {
+  set("Mode", mode);
+  if (const char* key = level_key(mode)) set(key, level);
+}
+
+void HudWorld::load() {
+  ASSERT_TRUE(world.load_scene_now(kGameplayScene));
+  if (read("Mode") == 3) {
+    engine::GameObject& car = world.create_object("StuntCar");
+    car.add_component<engine::Rigidbody>();
+    auto& stunt = world.create_object("StuntManager").add_component<game::StuntGameManager>();
+    stunt.currentLevel = read("CurrentLevel3");
+    stunt.mainCar = &car;
+  }
+  events_at_start_ = services.statistics.sent().size();
+  adverts_at_start_ = services.adverts.requests().size();
+}
+
+void HudWorld::start() {
+  load();
+  world.step_frame(kFrame);
+  events_at_start_ = services.statistics.sent().size();
+  adverts_at_start_ = services.adverts.requests().size();
+}
+
+void HudWorld::frames(int count) {
+  for (int i = 0; i < count; ++i) world.step_frame(kFrame);
+}
+
+void HudWorld::game_seconds(double seconds) {
+  const double per_frame = static_cast<double>(kFrame) * world.time_scale();
+  if (per_frame <= 0.0) throw std::logic_error("game_seconds needs a time scale above 0");
+  frames(static_cast<int>(std::lround(seconds / per_frame)));
+}
+
+game::KX_GameManager& HudWorld::manager() {
+  if (!game::KX_GameManager::instance) throw std::runtime_error("no rescue manager in the scene");
+  return *game::KX_GameManager::instance;
+}
+
+game::KX_Ui_Handler& HudWorld::handler() {
+  if (!game::KX_Ui_Handler::instance) throw std::runtime_error("no outcome panel handler in the scene");
+  return *game::KX_Ui_Handler::instance;
+}
+
+game::TimerScript& HudWorld::timer() {
+  auto* t = object("Canvas/Timer").get_component<game::TimerScript>();
+  if (!t) throw std::runtime_error("Canvas/Timer has no TimerScript");
+  return *t;
+}
+
+engine::Rigidbody& HudWorld::stunt_car() {
+  auto* body = object("StuntCar").get_component<engine::Rigidbody>();
+  if (!body) throw std::runtime_error("StuntCar has no Rigidbody");
+  return *body;
+}
+
+engine::GameObject& HudWorld::object(const std::string& path) {
+  engine::GameObject* found = nullptr;
+  world.for_each_object([&](engine::GameObject& o) {
+    if (!found && o.path() == path) found = &o;
+  });
+  if (!found) throw std::runtime_error("no object '" + path + "' in the scene");
+  return *found;
+}
+
+engine::Collider& HudWorld::collider(const std::string& path) {
+  auto* c = object(path).get_component<engine::Collider>();
+  if (!c) throw std::runtime_error(path + " has no collider");
+  return *c;
+}
+
+bool HudWorld::click(const std::string& path) {
+  auto* button = object(path).get_component<engine::Button>();
+  return button && button->click();
+}
+
+Events HudWorld::events_since_start() const {
+  const Events& sent = services.statistics.sent();
+  return Events(sent.begin() + static_cast<long>(events_at_start_), sent.end());
+}
+
+std::vector<std::string> HudWorld::adverts_since_start() const {
+  const auto& requests = services.adverts.requests();
+  return std::vector<std::string>(requests.begin() + static_cast<long>(adverts_at_start_), requests.end());
+}
+
+std::vector<std::string> HudWorld::errors() {
+  std::vector<std::string> found;
+  for (const std::string& line : world.log().lines())
+    if (line.rfind("error: ", 0) == 0) found.push_back(line);
+  return found;
+}
+
+}  // namespace rh_test
