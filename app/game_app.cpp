@@ -6,6 +6,7 @@
 
 #include "app/window_loop.h"
 
+#include "engine/anim/clip_library.h"
 #include "engine/core/world.h"
 #include "engine/engine_systems.h"
 #include "engine/register_types.h"
@@ -94,6 +95,7 @@ int GameApp::start() {
 
   const fs::path content_root = options_.content_dir.empty() ? shipped_content_dir() : fs::path(options_.content_dir);
   content_ = std::make_unique<engine::ContentLibrary>(*world_, content_root);
+  systems_->animation().set_content_root(content_root);
   content_->open();
   render_assets_ = std::make_unique<engine::RenderAssets>();
   for (const engine::Problem& p : render_assets_->load(content_root)) log.error(p.to_string());
@@ -165,7 +167,9 @@ int run_main(int argc, const char* const* argv) {
   if (options.check_data) {
     register_types();
     const fs::path root = options.content_dir.empty() ? shipped_content_dir() : fs::path(options.content_dir);
-    const engine::Problems problems = engine::ContentLibrary::check_all(root);
+    engine::Problems problems = engine::ContentLibrary::check_all(root);
+    const engine::Problems clips = engine::check_animations(root);
+    problems.insert(problems.end(), clips.begin(), clips.end());
     for (const engine::Problem& p : problems) std::printf("%s\n", p.to_string().c_str());
     std::fprintf(stderr, "check-data: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                  root.c_str());

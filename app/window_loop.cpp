@@ -22,12 +22,12 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 constexpr const char* kHelp =
     "Rescue Hero: keys\n"
-    "W A S D or arrows    walk, steer (Horizontal, Vertical)\n"
-    "Space                jump\n"
-    "Left Shift           sprint\n"
-    "Mouse, touch         the on-screen buttons and joystick\n"
-    "F11                  full screen\n"
-    "F1                   show or hide these keys";
+    "W A S D, arrows\twalk, steer\n"
+    "Space\tjump\n"
+    "Left Shift\tsprint\n"
+    "Mouse, touch\tthe on-screen buttons and joystick\n"
+    "F11\tfull screen\n"
+    "F1\tshow or hide these keys";
 
 // Writes every screenshot whose time has come, or all that are left when
 // this is the last frame.

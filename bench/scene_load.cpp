@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   const auto end = std::chrono::steady_clock::now();
   const double ms = std::chrono::duration<double, std::milli>(end - begin).count();
   std::printf("scene_load file=%s ms=%.2f\n", file.lexically_relative(root.parent_path()).c_str(), ms);
+  std::fflush(stdout);
 
   const std::string unknown = "unknown component type '";
   std::set<std::string> types;

@@ -138,7 +138,8 @@ struct Codec<List<E>> {
     for (size_t i = 0; i < v.size(); ++i) {
       std::string sub;
       if (Codec<E>::locate(v[static_cast<long>(i)], address, sub)) {
-        path += "[" + std::to_string(i) + "]" + sub;
+        // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) on "[" + std::string.
+        path.append("[").append(std::to_string(i)).append("]").append(sub);
         return true;
       }
     }

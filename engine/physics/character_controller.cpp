@@ -153,6 +153,7 @@ Vec3 CharacterController::move_capsule(BulletBackend& physics, const CapsuleQuer
   const Vec3 heading = moving ? glm::normalize(horizontal) : Vec3(0.f);
   const float fall = std::max(0.f, -vertical);
   const float snap = grounded_ ? step : 0.f;  // keeps to the ground down steps and slopes
+  const float feet = start.y - 0.5f * capsule.height;
   CapsuleQuery at = capsule;
 
   // Up by a step, across, then down again onto whatever is below. Stepping
@@ -180,9 +181,10 @@ Vec3 CharacterController::move_capsule(BulletBackend& physics, const CapsuleQuer
     const float drop = std::max(0.f, reach * down.fraction - kSkin);
     p.y -= drop;
     // Over the edge of a step the capsule touches the corner; the surface
-    // just beyond it, where the foot goes, decides.
+    // just beyond it, where the foot goes, decides, if the corner is no
+    // higher than a step.
     bool stands = down.normal.y >= walkable;
-    if (!stands && stepping) {
+    if (!stands && stepping && down.point.y <= feet + step + kSkin) {
       const Vec3 probe = down.point + heading * 0.02f + kUp * 0.05f;
       const PhysicsHit foot = physics.raycast(world(), probe, probe - kUp * 0.15f, own);
       stands = foot.hit && foot.normal.y >= walkable;
@@ -194,10 +196,14 @@ Vec3 CharacterController::move_capsule(BulletBackend& physics, const CapsuleQuer
     }
     if (stepping) continue;
     // Too steep to stand on: slide down along it with the rest of the fall.
-    grounded_ = false;
     Vec3 rest = -kUp * (reach - drop);
     rest -= down.normal * glm::dot(rest, down.normal);
-    return slide(physics, capsule, p, rest, false);
+    p = slide(physics, capsule, p, rest, false);
+    // Wedged between a steep face and level ground, the ground still holds it.
+    const PhysicsHit below = physics.raycast(world(), p, p - kUp * (0.5f * capsule.height + 3.f * kSkin), own);
+    grounded_ = below.hit && below.normal.y >= walkable;
+    if (grounded_) vertical_speed_ = 0.f;
+    return p;
   }
   return start;
 }

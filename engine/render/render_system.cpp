@@ -45,19 +45,10 @@ void RenderSystem::render(World& world) {
 
 void RenderSystem::add_overlay() {
   const float scale = screen_.y / 720.f;
-  const float font_px = 18.f * scale, line = font_px * 1.25f, pad = 16.f * scale;
-  size_t lines = 1;
-  size_t longest = 0, current = 0;
-  for (char c : overlay_) {
-    if (c == '\n') {
-      ++lines;
-      current = 0;
-    } else {
-      longest = std::max(longest, ++current);
-    }
-  }
-  const float width = std::min(screen_.x - 2.f * pad, static_cast<float>(longest) * font_px * 0.58f + 2.f * pad);
-  const float height = static_cast<float>(lines) * line + 2.f * pad;
+  const float font_px = 18.f * scale, pad = 16.f * scale;
+  const auto lines = static_cast<float>(std::count(overlay_.begin(), overlay_.end(), '\n') + 1);
+  const float width = std::min(screen_.x - 2.f * pad, 34.f * font_px);
+  const float height = lines * font_px * 1.25f + 2.f * pad;
   const ScreenRect panel{Vec2(pad, screen_.y - pad - height), Vec2(pad + width, screen_.y - pad)};
   ui_list_.add(UiDrawItem{.shape = UiDrawItem::Shape::Rect, .rect = panel, .color = Vec4(0.f, 0.f, 0.f, 0.72f)});
   ui_list_.add(UiDrawItem{.shape = UiDrawItem::Shape::Text,

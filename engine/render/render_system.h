@@ -33,7 +33,8 @@ class RenderSystem final : public WorldSystem {
   // The framebuffer's size in pixels, for the next frames.
   void set_screen(const Vec2& pixels) { screen_ = pixels; }
   const Vec2& screen() const { return screen_; }
-  // Text shown in a panel over everything (lines split at '\n'); empty hides it.
+  // Text shown in a panel over everything, lines split at '\n' and columns
+  // at '\t' (ui_renderer.h); empty hides it.
   void set_overlay(std::string text) { overlay_ = std::move(text); }
 
   void render(World& world) override;

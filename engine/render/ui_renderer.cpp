@@ -136,6 +136,8 @@ void UiRenderer::add_text(const UiDrawItem& item) {
   const GLuint texture = atlas_texture(atlas);
   const std::string_view text = *item.text;
   const float wrap_width = item.rect.size().x;
+  const float tab = kTabStopEms * static_cast<float>(atlas.pixel_size);
+  auto next_stop = [tab](float x) { return (std::floor(x / tab) + 1.f) * tab; };
 
   // Lines: broken at newlines, and at the last space before a word that
   // would run past the rect's width.
@@ -152,7 +154,7 @@ void UiRenderer::add_text(const UiDrawItem& item) {
       space = std::string_view::npos;
       continue;
     }
-    const float advance = atlas.glyph(c).advance;
+    const float advance = c == '\t' ? next_stop(width) - width : atlas.glyph(c).advance;
     if (c == ' ') {
       space = here;
       width_at_space = width;
@@ -176,9 +178,15 @@ void UiRenderer::add_text(const UiDrawItem& item) {
     if (item.alignment == TextLabel::kCentre) pen = item.rect.center().x - line.width * 0.5f;
     else if (item.alignment == TextLabel::kRight) pen = item.rect.max.x - line.width;
     pen = std::round(pen);
+    const float start = pen;
     const std::string_view part = text.substr(line.begin, line.end - line.begin);
     for (size_t at = 0; at < part.size();) {
-      const Glyph& g = atlas.glyph(Font::next_codepoint(part, at));
+      const uint32_t c = Font::next_codepoint(part, at);
+      if (c == '\t') {
+        pen = start + next_stop(pen - start);
+        continue;
+      }
+      const Glyph& g = atlas.glyph(c);
       if (g.x1 > g.x0)
         add_quad(texture, pen + g.x0, baseline - g.y1, pen + g.x1, baseline - g.y0, g.u0, g.v1, g.u1, g.v0, item.color,
                  kText);

@@ -19,6 +19,9 @@ class RenderAssets;
 
 class UiRenderer {
  public:
+  // A tab in a text moves on to the next multiple of this many ems from the
+  // line's start (columns of the help panel).
+  static constexpr float kTabStopEms = 11.f;
   static constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   // Needs a current GL context. False with a reason in `error`; a missing

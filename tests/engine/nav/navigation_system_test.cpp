@@ -97,6 +97,8 @@ TEST_F(NavPaths, NearestPointTable) {
   const NearestCase cases[] = {
       {"above_the_ground", {3.f, 1.5f, -10.f}, true, 0.f},
       {"inside_the_wall", {1.f, 1.f, 0.f}, true, 0.f},
+      // The ground under a building is inside it, not a floor: outside it is.
+      {"inside_the_tower", {18.5f, 0.5f, 0.f}, true, 0.f},
       {"on_the_roof", {20.f, 10.5f, 0.f}, true, 10.f},
       {"far_away", {400.f, 0.f, 400.f}, false, 0.f},
   };

@@ -129,31 +129,38 @@ TEST_P(PhysicsCharacterGround, TakesStepsAndSlopesItCanAndStopsAtTheRest) {
   const Vec3 p = hero_object->position();
   if (c.gets_past) {
     EXPECT_NEAR(p.x, hero->walk_speed_mps * 2.f, 0.05f);  // at full pace all the way
-    EXPECT_NEAR(p.y, c.ground(p.x), 0.08f);
-    EXPECT_TRUE(hero->is_grounded());
+    // Feet on the ground: a rounded foot on a slope stands a little proud of it.
+    EXPECT_GE(p.y, c.ground(p.x) - 0.01f);
+    EXPECT_LE(p.y, c.ground(p.x) + 0.2f);
   } else {
     EXPECT_LT(p.x, 2.f);
-    EXPECT_LT(p.y, 0.1f);
+    EXPECT_LT(p.y, 0.05f);
   }
+  EXPECT_TRUE(hero->is_grounded());
   EXPECT_LT(std::abs(p.z), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, PhysicsCharacterGround,
-    testing::Values(GroundCase{"LowStep",
-                               [](PhysicsCharacterGround& t) {
-                                 t.make_box("Step", Vec3(5.f, 0.1f, 0.f), Vec3(6.f, 0.2f, 6.f));
-                               },
-                               true, [](float) { return 0.2f; }},
-                    GroundCase{"WallTallerThanAStep",
-                               [](PhysicsCharacterGround& t) {
-                                 t.make_box("Wall", Vec3(5.f, 0.5f, 0.f), Vec3(6.f, 1.f, 6.f));
-                               },
-                               false, nullptr},
-                    GroundCase{"GentleRamp", [](PhysicsCharacterGround& t) { t.ramp(20.f); }, true,
-                               [](float x) { return (x - 2.f) * std::tan(glm::radians(20.f)); }},
-                    GroundCase{"SteepRamp", [](PhysicsCharacterGround& t) { t.ramp(65.f); }, false, nullptr}),
-    [](const testing::TestParamInfo<GroundCase>& info) { return info.param.name; });
+GroundCase step_case(const char* name, float height, bool gets_past) {
+  return {name,
+          [height](PhysicsCharacterGround& t) {
+            t.make_box("Step", Vec3(5.f, 0.5f * height, 0.f), Vec3(6.f, height, 6.f));
+          },
+          gets_past, [height](float) { return height; }};
+}
+GroundCase ramp_case(const char* name, float degrees, bool gets_past) {
+  return {name, [degrees](PhysicsCharacterGround& t) { t.ramp(degrees); }, gets_past,
+          [degrees](float x) { return (x - 2.f) * std::tan(glm::radians(degrees)); }};
+}
+
+// Step height 0.35 m, slope limit 50 degrees.
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCharacterGround,
+                         testing::Values(step_case("LowStep", 0.2f, true), step_case("StepNearTheLimit", 0.3f, true),
+                                         step_case("StepTooHigh", 0.5f, false),
+                                         step_case("WallTallerThanAStep", 1.f, false),
+                                         ramp_case("GentleRamp", 20.f, true), ramp_case("SteepishRamp", 45.f, true),
+                                         ramp_case("RampJustTooSteep", 55.f, false),
+                                         ramp_case("SteepRamp", 70.f, false)),
+                         [](const testing::TestParamInfo<GroundCase>& info) { return info.param.name; });
 
 TEST_F(PhysicsCharacter, WalksOffALedgeAndFallsToTheFloor) {
   make_box("Platform", Vec3(0.f, 1.f, 0.f), Vec3(3.f, 2.f, 3.f));

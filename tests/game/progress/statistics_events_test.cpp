@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct RuleCase {
   bool offline;
   bool ready;
   bool sends;
+  friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProgressStatisticsRule : public testing::TestWithParam<RuleCase> {};
@@ -72,6 +74,7 @@ struct NumberCase {
   std::string event;
   int number;
   std::string sent;
+  friend void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProgressStatisticsNumbers : public testing::TestWithParam<NumberCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct StartCase {
   int index;   // LevelCount after the start
   std::string event;  // empty: nothing is sent
   float time_scale;
+  friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueLevelStart : public testing::TestWithParam<StartCase> {};

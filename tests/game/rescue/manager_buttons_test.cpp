@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <ostream>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -18,6 +19,7 @@ using rh_test::RescueWorld;
 struct SirenCase {
   std::string name;
   bool playing;  // the siren's, its button's and the lights' first state
+  friend void PrintTo(const SirenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueSiren : public testing::TestWithParam<SirenCase> {};
@@ -57,6 +59,7 @@ struct MusicCase {
   int mode, level;
   int next;         // the track after one press
   int first_track;  // the mode's ten tracks start here
+  friend void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueMusic : public testing::TestWithParam<MusicCase> {};
@@ -105,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(, RescueMusic,
 struct HospitalCase {
   std::string name;
   int mode, level, index;
+  friend void PrintTo(const HospitalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueHospital : public testing::TestWithParam<HospitalCase> {};

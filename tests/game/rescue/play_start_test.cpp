@@ -2,6 +2,7 @@
 // levels 1, 3, 6 and on vehicle levels, driven through the scene's buttons.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -23,6 +24,7 @@ struct PlayCase {
   int index;  // rescue catalogue index
   bool on_foot;
   int vehicle;  // CurrentVehicle
+  friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescuePlayStart : public testing::TestWithParam<PlayCase> {

@@ -3,6 +3,7 @@
 // goes on.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct DefectCase {
   std::string field;      // left out of City level 4's record
   std::string press;      // a button pressed after the start ("" for none)
   std::string operation;  // the operation that fails
+  friend void PrintTo(const DefectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueSceneDefects : public testing::TestWithParam<DefectCase> {};
@@ -70,6 +72,7 @@ struct CheckCase {
   int hints;                   // its WorkingText lines
   std::string field;           // left out of it ("" for none)
   std::vector<std::string> problem;  // parts of the one problem reported; empty: none
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueSceneChecks : public testing::TestWithParam<CheckCase> {};

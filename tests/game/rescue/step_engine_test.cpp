@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,7 @@ struct ShapeCase {
   Angles a, b, c, d;  // step 1 beginning, step 1 arrival, step 4 beginning, step 4 arrival and step 6 beginning
   std::optional<float> yaw_at_4, yaw_at_6;
   bool snaps;  // the check-up puts the hero on WP0
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueShapeSteps : public testing::TestWithParam<ShapeCase> {
@@ -296,6 +298,7 @@ struct PanelCase {
   std::string name;
   std::vector<std::pair<double, bool>> switches;  // game seconds after the first show: shown or hidden
   double begins_at;                               // when the step begins; < 0: never
+  friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RescueWorkingPanel : public testing::TestWithParam<PanelCase> {};
