@@ -207,7 +207,7 @@ struct BulletBackend::Impl {
   void gather(World& world);
   void sync_bodies();
   void sync_colliders(World& world);
-  void sweep(World& world);
+  void sweep();
   void rebuild(BodyRecord& record);
   void sync_vehicles(World& world);
   void sync_poses();
@@ -286,7 +286,7 @@ void BulletBackend::Impl::sync(World& world) {
   gather(world);
   sync_bodies();
   sync_colliders(world);
-  sweep(world);
+  sweep();
   for (auto& b : bodies)
     if (b->dirty) rebuild(*b);
   sync_vehicles(world);
@@ -386,7 +386,7 @@ void BulletBackend::Impl::build_shape(ColliderRecord& record, const Collider& co
       for (size_t i = 0; i < mesh.triangle_count(); ++i) {
         Vec3 a, b, c;
         if (!mesh.triangle(i, a, b, c)) continue;
-        triangles->addTriangle(to_bt(a * key.dims), to_bt(b * key.dims), to_bt(c * key.dims), true);
+        triangles->addTriangle(to_bt(a * key.dims), to_bt(b * key.dims), to_bt(c * key.dims), false);
       }
       if (triangles->getNumTriangles() == 0) break;
       auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
@@ -498,7 +498,7 @@ void BulletBackend::Impl::destroy_body(BodyRecord& record) {
   record.in_world = false;
 }
 
-void BulletBackend::Impl::sweep(World&) {
+void BulletBackend::Impl::sweep() {
   // Colliders first, so a body's compound lets go of their shapes before
   // they are freed.
   for (auto& c : colliders) {
@@ -511,10 +511,13 @@ void BulletBackend::Impl::sweep(World&) {
 
   for (auto& b : bodies) {
     if (b->seen == pass) continue;
-    // Standing-alone triggers it carried are re-placed by their own sync;
-    // those no longer live were swept above.
-    for (auto& c : colliders)
-      if (c->carrier == b.get()) detach(*c);
+    // A live collider's carrier was worked out again above, so none names
+    // this body; should one still, it is built afresh next time.
+    for (auto& c : colliders) {
+      if (c->carrier != b.get()) continue;
+      detach(*c);
+      c->key = ShapeKey{};
+    }
     destroy_body(*b);
     body_index.erase(key_of(b->handle));
     b.reset();

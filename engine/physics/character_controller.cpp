@@ -97,6 +97,20 @@ float CharacterController::wanted_climb() {
                    input.key_held("space") || control_pressed(w, "up"));
 }
 
+const OrbitCamera* CharacterController::view_camera() {
+  if (OrbitCamera* own = camera.get()) return own;
+  const OrbitCamera* known = found_camera_.get();
+  if (known && known->is_live() && known->player.get() == &game_object()) return known;
+  found_camera_.reset();
+  for (OrbitCamera* orbit : world().find_objects_of_type<OrbitCamera>()) {
+    if (orbit->is_live() && orbit->player.get() == &game_object()) {
+      found_camera_ = orbit;
+      return orbit;
+    }
+  }
+  return nullptr;
+}
+
 void CharacterController::fixed_update() {
   const float dt = world().time().delta;
   if (dt <= 0.f) return;
@@ -104,7 +118,8 @@ void CharacterController::fixed_update() {
 
   // The stick in the camera's frame: y along its heading, x to its right.
   const Vec2 stick = wanted_move();
-  const float heading = camera ? glm::radians(camera->angleH) : 0.f;
+  const OrbitCamera* orbit = view_camera();
+  const float heading = orbit ? glm::radians(orbit->angleH) : 0.f;
   const Vec3 forward{std::sin(heading), 0.f, std::cos(heading)};
   const Vec3 right{std::cos(heading), 0.f, -std::sin(heading)};
   const Vec3 direction = right * stick.x + forward * stick.y;

@@ -8,8 +8,9 @@
 // Walking: the stick (the live on-screen joystick, w a s d / arrow keys or
 // the axes "Horizontal" and "Vertical"; or set_move_input() from code, which
 // takes precedence until cleared) moves it relative to the orbit camera's
-// heading (`camera`'s angleH; world axes without a camera) at walk_speed_mps,
-// or run_speed_mps with `run` set, turning the object to face where it goes.
+// heading (`camera`'s angleH, or that of the live orbit camera whose player
+// is this object; world axes without one) at walk_speed_mps, or
+// run_speed_mps with `run` set, turning the object to face where it goes.
 // It slides along walls, climbs steps up to step_height, walks slopes up to
 // slope_limit_deg, stays on the ground going down steps and slopes, and falls
 // under gravity when there is no ground.
@@ -32,7 +33,7 @@ struct CapsuleQuery;
 
 class CharacterController : public Component {
  public:
-  Ref<OrbitCamera> camera;          // moves relative to its angleH; empty: world axes
+  Ref<OrbitCamera> camera;          // moves relative to its angleH; empty: the one following this object
   Ref<OnScreenJoystick> joystick;   // empty: the first live one
   float walk_speed_mps = 3.5f;      // >= 0
   float run_speed_mps = 7.f;        // >= 0
@@ -69,6 +70,7 @@ class CharacterController : public Component {
   static void reflect(TypeBuilder<CharacterController>& t);
 
  private:
+  const OrbitCamera* view_camera();
   Vec2 wanted_move();
   float wanted_climb();
   // Returns the capsule's new centre for a move of `horizontal` and `vertical` metres.
@@ -84,6 +86,7 @@ class CharacterController : public Component {
   bool grounded_ = false;
   Vec3 velocity_{0.f};
   Ref<OnScreenJoystick> found_joystick_;
+  Ref<OrbitCamera> found_camera_;
 };
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 namespace engine {
 
 Vec2 keyboard_stick(const Input& input) {
-  const Vec2 keys{axis_from(input.key_held("a") || input.key_held("left"), input.key_held("d") || input.key_held("right")),
-                  axis_from(input.key_held("s") || input.key_held("down"), input.key_held("w") || input.key_held("up"))};
+  const auto held = [&input](const char* a, const char* b) { return input.key_held(a) || input.key_held(b); };
+  const Vec2 keys{axis_from(held("a", "left"), held("d", "right")), axis_from(held("s", "down"), held("w", "up"))};
   const Vec2 axes{input.axis("Horizontal"), input.axis("Vertical")};
   const Vec2 stick = glm::dot(keys, keys) >= glm::dot(axes, axes) ? keys : axes;
   return OnScreenJoystick::clamp_to_unit_circle(stick);

@@ -38,7 +38,8 @@ class PhysicsWorld final : public WorldSystem {
   void fixed_step(World& world, float dt) override;
 
   // A contact made by hand: the pair touches from the next physics step on
-  // until end_contact (or until either collider is no longer live).
+  // (from the first one where both colliders are live) until end_contact, or
+  // until either collider is no longer live; it does not come back by itself.
   void begin_contact(Collider& a, Collider& b);
   void end_contact(Collider& a, Collider& b);
   bool touching(const Collider& a, const Collider& b) const;

@@ -43,7 +43,7 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::strcmp(driver, "offscreen") == 0 && !(asked && std::strcmp(asked, "offscreen") == 0)) {
-    error = "there is no display (SDL found only its offscreen driver)";
+    error = "no display: SDL found only its offscreen driver";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }

@@ -7,9 +7,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/camera.h"
 #include "engine/render/gpu.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/scene_settings.h"
@@ -20,27 +18,8 @@ namespace engine {
 using namespace gl;
 
 namespace {
-
-// Seen from here when the scene has no live camera: above the origin, looking
-// along +z and a little down.
-constexpr Vec3 kDefaultEye{0.f, 6.f, -14.f};
-constexpr Vec3 kDefaultEyeAngles{15.f, 0.f, 0.f};
-constexpr float kDefaultFieldOfView = 60.f;
-// The sun of a scene without a directional light: high, from behind the left shoulder.
-constexpr Vec3 kDefaultSunAngles{50.f, 30.f, 0.f};
 constexpr float kGroundSizeM = 2000.f;
 constexpr float kPlaneMeshSizeM = 10.f;
-
-glm::mat4 local_matrix(const GameObject& o) {
-  return glm::translate(glm::mat4(1.f), o.local_position()) * glm::mat4_cast(o.local_rotation()) *
-         glm::scale(glm::mat4(1.f), o.local_scale());
-}
-
-const SceneSettings& default_settings() {
-  static const SceneSettings defaults;
-  return defaults;
-}
-
 }  // namespace
 
 std::string SceneRenderer::defines_of(uint32_t variant) {
@@ -160,10 +139,6 @@ bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, Rende
     shadow_fbo_ = 0;
   }
 
-  points_.reserve(64);
-  opaque_.reserve(1024);
-  transparent_.reserve(256);
-  particle_systems_.reserve(64);
   particle_vertices_.reserve(6 * 2048);
   return true;
 }
@@ -248,110 +223,16 @@ const SceneRenderer::MaterialTextures& SceneRenderer::material_textures(int mate
   return t;
 }
 
-// --- gathering ---------------------------------------------------------------
-
-void SceneRenderer::gather(const GameObject& object, const glm::mat4& parent) {
-  if (!object.active_in_hierarchy()) return;
-  const glm::mat4 world = parent * local_matrix(object);
-  for (const auto& c : object.components()) {
-    if (!c->is_live()) continue;
-    const Component* component = c.get();
-    if (const auto* r = dynamic_cast<const MeshRenderer*>(component)) {
-      add_renderer(*r, world);
-    } else if (const auto* light = dynamic_cast<const Light*>(component)) {
-      if (light->is_directional() && !sun_) {
-        sun_ = light;
-        sun_world_ = world;
-      } else if (light->is_point()) {
-        const Vec3 at(world[3]);
-        points_.push_back({at, Vec3(light->color) * light->intensity, light->range, 0.f});
-      }
-    } else if (const auto* camera = dynamic_cast<const Camera*>(component)) {
-      if (!camera_) {
-        camera_ = camera;
-        camera_world_ = world;
-      }
-    } else if (const auto* settings = dynamic_cast<const SceneSettings*>(component)) {
-      if (!settings_) settings_ = settings;
-    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
-      if (!particles->particles().empty()) particle_systems_.push_back(particles);
-    }
-  }
-  for (const GameObject* child : object.children()) gather(*child, world);
-}
-
-void SceneRenderer::add_renderer(const MeshRenderer& r, const glm::mat4& world) {
-  const int mesh = builtin_mesh_kind(r.mesh);
-  if (mesh < 0) return;  // reported when the scene was read
-  Draw d{world, r.color, mesh, -1, 0u, 0.f, r.cast_shadows, r.receive_shadows};
-  bool transparent = r.color.a < 1.f;
-  if (!r.material.empty() && assets_) {
-    d.material = assets_->material_index(r.material.name);
-    if (d.material >= 0) {
-      const Material& m = assets_->material_at(static_cast<size_t>(d.material));
-      const MaterialTextures& t = material_textures(d.material);
-      d.color *= m.color;
-      d.variant = m.flags() & (kMaterialUnlit | kMaterialDetail | kMaterialEmission);
-      if (t.main) d.variant |= kVariantTexture;
-      if (!t.detail) d.variant &= ~kMaterialDetail;
-      if (!t.emission) d.variant &= ~kMaterialEmission;
-      transparent = (m.flags() & kMaterialTransparent) != 0;
-    }
-  }
-  if (transparent) {
-    d.casts_shadow = false;
-    transparent_.push_back(d);
-  } else {
-    opaque_.push_back(d);
-  }
-}
-
 // --- the frame -----------------------------------------------------------------
 
 void SceneRenderer::draw(const World& world, const Vec2& screen) {
-  ++frame_;
-  camera_ = nullptr;
-  sun_ = nullptr;
-  settings_ = nullptr;
-  points_.clear();
-  opaque_.clear();
-  transparent_.clear();
-  particle_systems_.clear();
-  for (const GameObject* root : world.roots()) gather(*root, glm::mat4(1.f));
-  const SceneSettings& settings = settings_ ? *settings_ : default_settings();
+  ++frame_number_;
+  frame_.gather(world, assets_, screen.y > 0.f ? screen.x / screen.y : 1.f);
+  const SceneSettings& settings = frame_.settings();
 
-  // The view.
-  Quat eye_rotation = quat_from_euler_deg(kDefaultEyeAngles);
-  camera_position_ = kDefaultEye;
-  float fov = kDefaultFieldOfView, near_clip = 0.3f, far_clip = 1000.f;
-  if (camera_) {
-    const GameObject& o = camera_->game_object();
-    camera_position_ = Vec3(camera_world_[3]);
-    eye_rotation = o.rotation();
-    fov = std::clamp(camera_->field_of_view, 1.f, 179.f);
-    near_clip = std::max(camera_->near_clip, 0.01f);
-    far_clip = std::max(camera_->far_clip, near_clip + 0.01f);
-  }
-  camera_forward_ = eye_rotation * kForward;
-  const float aspect = screen.y > 0.f ? screen.x / screen.y : 1.f;
-  const glm::mat4 view = glm::mat4_cast(glm::conjugate(eye_rotation)) * glm::translate(glm::mat4(1.f), -camera_position_);
-  const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, near_clip, far_clip);
-  view_proj_ = projection * view;
-
-  // The sun.
-  const Quat sun_rotation = sun_ ? sun_->game_object().rotation() : quat_from_euler_deg(kDefaultSunAngles);
-  const Vec3 sun_travel = glm::normalize(sun_rotation * kForward);
-  lights_.sun_direction = -sun_travel;
-  lights_.sun_color = sun_ ? Vec3(sun_->color) * sun_->intensity : Vec3(1.f, 0.97f, 0.9f);
-  lights_.sun_shadows = sun_ ? sun_->shadows : true;
-
-  // Point lights: the nearest to the camera.
-  for (PointLight& p : points_) p.distance2 = glm::dot(p.position - camera_position_, p.position - camera_position_);
-  point_count_ = std::min(static_cast<int>(points_.size()), Light::kMaxPointLights);
-  std::partial_sort(points_.begin(), points_.begin() + point_count_, points_.end(),
-                    [](const PointLight& a, const PointLight& b) { return a.distance2 < b.distance2; });
-  for (int i = 0; i < point_count_; ++i) {
-    const PointLight& p = points_[static_cast<size_t>(i)];
+  const int points = frame_.point_count();
+  for (int i = 0; i < points; ++i) {
+    const RenderPointLight& p = frame_.point_lights()[static_cast<size_t>(i)];
     const float range = std::max(p.range, 0.01f);
     point_positions_[static_cast<size_t>(i)] = Vec4(p.position, 1.f / (range * range));
     point_colors_[static_cast<size_t>(i)] = Vec4(p.color, 1.f);
@@ -359,13 +240,14 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
 
   // The shadow map: a square around what the camera looks at, snapped to
   // whole texels so the shadows' edges hold still while the camera moves.
-  shadows_on_ = lights_.sun_shadows && shadow_fbo_ != 0;
+  shadows_on_ = frame_.sun_shadows() && shadow_fbo_ != 0;
   if (shadows_on_) {
     const float r = kShadowRadiusM;
-    const Vec3 centre = camera_position_ + camera_forward_ * (r * 0.5f);
-    const float back = 150.f;
-    const Vec3 up = std::abs(sun_travel.y) > 0.99f ? kForward : kUp;
-    const glm::mat4 light_view = glm::lookAtLH(centre - sun_travel * back, centre, up);
+    const Vec3 travel = frame_.sun_travel();
+    const Vec3 centre = frame_.camera_position() + frame_.camera_forward() * (r * 0.5f);
+    const float back = 150.f;  // metres up the sunlight the map starts: tall casters behind still count
+    const Vec3 up = std::abs(travel.y) > 0.99f ? kForward : kUp;
+    const glm::mat4 light_view = glm::lookAtLH(centre - travel * back, centre, up);
     glm::mat4 light_proj = glm::orthoLH_NO(-r, r, -r, r, 0.1f, back + 2.f * r);
     const glm::vec4 origin = light_proj * light_view * glm::vec4(0.f, 0.f, 0.f, 1.f);
     const float half_texels = kShadowMapSize * 0.5f;
@@ -385,7 +267,7 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(settings.fog_color.r, settings.fog_color.g, settings.fog_color.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  draw_sky(view_proj_, camera_position_, settings, lights_);
+  draw_sky();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -398,31 +280,24 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
 
   if (settings.ground) {
     const float cell = 10.f;
-    const Vec3 at(std::floor(camera_position_.x / cell) * cell, settings.ground_height,
-                  std::floor(camera_position_.z / cell) * cell);
+    const Vec3 eye = frame_.camera_position();
+    const Vec3 at(std::floor(eye.x / cell) * cell, settings.ground_height, std::floor(eye.z / cell) * cell);
     const float scale = kGroundSizeM / kPlaneMeshSizeM;
-    const glm::mat4 model = glm::translate(glm::mat4(1.f), at) * glm::scale(glm::mat4(1.f), Vec3(scale, 1.f, scale));
-    draw_surface({model, settings.ground_color, static_cast<int>(BuiltinMesh::Plane), -1, kVariantGrid, 0.f, false,
-                  true},
-                 settings);
+    RenderDraw ground;
+    ground.model = glm::translate(glm::mat4(1.f), at) * glm::scale(glm::mat4(1.f), Vec3(scale, 1.f, scale));
+    ground.color = settings.ground_color;
+    ground.mesh = static_cast<int>(BuiltinMesh::Plane);
+    ground.variant = kVariantGrid;
+    ground.casts_shadow = false;
+    draw_surface(ground);
   }
+  for (const RenderDraw& d : frame_.opaque()) draw_surface(d);
 
-  // Opaque: grouped by shader, then material, then mesh.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Draw& a, const Draw& b) {
-    if (a.variant != b.variant) return a.variant < b.variant;
-    if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
-  });
-  draw_list(opaque_, settings);
-
-  // Transparent: farthest first, blended, without writing depth.
-  for (Draw& d : transparent_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
-  std::sort(transparent_.begin(), transparent_.end(), [](const Draw& a, const Draw& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  draw_list(transparent_, settings);
-  draw_particles(settings, view);
+  for (const RenderDraw& d : frame_.transparent()) draw_surface(d);
+  draw_particles();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -430,18 +305,16 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
   glBindVertexArray(0);
 }
 
-void SceneRenderer::draw_list(const std::vector<Draw>& draws, const SceneSettings& settings) {
-  for (const Draw& d : draws) draw_surface(d, settings);
-}
-
-void SceneRenderer::draw_particles(const SceneSettings& settings, const glm::mat4& view) {
-  if (particle_systems_.empty()) return;
+void SceneRenderer::draw_particles() {
+  if (frame_.particle_systems().empty()) return;
+  const glm::mat4& view = frame_.view();
+  const SceneSettings& settings = frame_.settings();
   // The camera's right and up in the world: rows of the view's rotation.
   const Vec3 right(view[0][0], view[1][0], view[2][0]);
   const Vec3 up(view[0][1], view[1][1], view[2][1]);
   static constexpr Vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   particle_vertices_.clear();
-  for (const ParticleSystem* system : particle_systems_) {
+  for (const ParticleSystem* system : frame_.particle_systems()) {
     const float half = system->start_size * 0.5f;
     for (const ParticleSystem::Particle& p : system->particles()) {
       const float life = p.lifetime > 0.f ? std::clamp(1.f - p.age / p.lifetime, 0.f, 1.f) : 0.f;
@@ -463,8 +336,8 @@ void SceneRenderer::draw_particles(const SceneSettings& settings, const glm::mat
   glDisable(GL_CULL_FACE);
   glUseProgram(particle_program_);
   current_ = nullptr;
-  gpu::set(particle_view_proj_, view_proj_);
-  gpu::set(particle_camera_, camera_position_);
+  gpu::set(particle_view_proj_, frame_.view_proj());
+  gpu::set(particle_camera_, frame_.camera_position());
   gpu::set(particle_fog_, Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f)));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particle_vertices_.size()));
   glEnable(GL_CULL_FACE);
@@ -484,7 +357,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
   glPolygonOffset(1.5f, 3.f);
   glUseProgram(shadow_program_);
   gpu::set(shadow_view_proj_, light_view_proj);
-  for (const Draw& d : opaque_) {
+  for (const RenderDraw& d : frame_.opaque()) {
     if (!d.casts_shadow) continue;
     const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
     gpu::set(shadow_model_, d.model);
@@ -494,8 +367,8 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::draw_sky(const glm::mat4& view_proj, const Vec3& camera_position, const SceneSettings& settings,
-                             const FrameLights& lights) {
+void SceneRenderer::draw_sky() {
+  const SceneSettings& settings = frame_.settings();
   Vec3 top(settings.sky_top);
   GLuint panorama = 0;
   if (!settings.sky_material.empty() && assets_) {
@@ -506,7 +379,7 @@ void SceneRenderer::draw_sky(const glm::mat4& view_proj, const Vec3& camera_posi
     }
   }
   // The sky sits around the eye: only the view's turn matters, not its place.
-  const glm::mat4 turn_only = view_proj * glm::translate(glm::mat4(1.f), camera_position);
+  const glm::mat4 turn_only = frame_.view_proj() * glm::translate(glm::mat4(1.f), frame_.camera_position());
   const SkyProgram& sky = skies_[panorama ? 1 : 0];
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -515,8 +388,8 @@ void SceneRenderer::draw_sky(const glm::mat4& view_proj, const Vec3& camera_posi
   gpu::set(sky.inverse_view_proj, glm::inverse(turn_only));
   gpu::set(sky.top, top);
   gpu::set(sky.bottom, Vec3(settings.sky_bottom));
-  gpu::set(sky.sun_direction, lights.sun_direction);
-  gpu::set(sky.sun_color, lights.sun_color);
+  gpu::set(sky.sun_direction, -frame_.sun_travel());
+  gpu::set(sky.sun_color, frame_.sun_color());
   if (panorama) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, panorama);
@@ -526,26 +399,28 @@ void SceneRenderer::draw_sky(const glm::mat4& view_proj, const Vec3& camera_posi
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::use_frame_uniforms(SurfaceProgram& p, const SceneSettings& settings) {
-  if (p.frame == frame_) return;
-  p.frame = frame_;
-  gpu::set(p.view_proj, view_proj_);
+void SceneRenderer::use_frame_uniforms(SurfaceProgram& p) {
+  if (p.frame == frame_number_) return;
+  p.frame = frame_number_;
+  const SceneSettings& settings = frame_.settings();
+  const int points = frame_.point_count();
+  gpu::set(p.view_proj, frame_.view_proj());
   gpu::set(p.shadow_matrix, shadow_matrix_);
   gpu::set(p.shadow_texel, 1.f / static_cast<float>(kShadowMapSize));
   gpu::set(p.normal_offset, 3.f * kShadowRadiusM / static_cast<float>(kShadowMapSize));
-  gpu::set(p.sun_direction, lights_.sun_direction);
-  gpu::set(p.sun_color, lights_.sun_color);
+  gpu::set(p.sun_direction, -frame_.sun_travel());
+  gpu::set(p.sun_color, frame_.sun_color());
   gpu::set(p.ambient, Vec3(settings.ambient));
-  gpu::set(p.point_count, point_count_);
-  if (point_count_ > 0) {
-    glUniform4fv(p.point_position, point_count_, &point_positions_[0][0]);
-    glUniform4fv(p.point_color, point_count_, &point_colors_[0][0]);
+  gpu::set(p.point_count, points);
+  if (points > 0) {
+    glUniform4fv(p.point_position, points, &point_positions_[0][0]);
+    glUniform4fv(p.point_color, points, &point_colors_[0][0]);
   }
-  gpu::set(p.camera_position, camera_position_);
+  gpu::set(p.camera_position, frame_.camera_position());
   gpu::set(p.fog, Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f)));
 }
 
-void SceneRenderer::draw_surface(const Draw& d, const SceneSettings& settings) {
+void SceneRenderer::draw_surface(const RenderDraw& d) {
   SurfaceProgram* p = surface_program(d.variant);
   if (!p) p = surface_program(d.variant & kVariantTexture);  // a variant that failed: the plain look
   if (!p) return;
@@ -553,7 +428,7 @@ void SceneRenderer::draw_surface(const Draw& d, const SceneSettings& settings) {
     glUseProgram(p->id);
     current_ = p;
   }
-  use_frame_uniforms(*p, settings);
+  use_frame_uniforms(*p);
   gpu::set(p->model, d.model);
   gpu::set(p->normal_matrix, glm::inverseTranspose(glm::mat3(d.model)));
   gpu::set(p->color, d.color);

@@ -1,6 +1,7 @@
 #pragma once
 // The component on every ambulance model: its door places, stretcher,
 // casualties and instruments inside, siren lights and guide arrow.
+#include "engine/anim/animator.h"
 #include "engine/core/reflection.h"
 
 namespace game {
@@ -16,8 +17,12 @@ class AmbulanceController : public engine::Component {
   engine::List<engine::Ref<engine::GameObject>> AmbulanceObjects;  // instruments, like the hero's
   engine::Ref<engine::GameObject> Arrow;                         // carries an AmbulanceArrow
   engine::Ref<engine::GameObject> lights;
+  engine::List<engine::Ref<engine::Animator>> doors;             // flag "Open"
 
   void on_start() override { instance = this; }
+
+  void OpenDoors() { set_doors_open(true); }
+  void CloseDoors() { set_doors_open(false); }
 
   static void reflect(engine::TypeBuilder<AmbulanceController>& t) {
     t.field<&AmbulanceController::PlayerPoint>("PlayerPoint")
@@ -26,7 +31,15 @@ class AmbulanceController : public engine::Component {
         .field<&AmbulanceController::Patients>("Patients")
         .field<&AmbulanceController::AmbulanceObjects>("AmbulanceObjects")
         .field<&AmbulanceController::Arrow>("Arrow")
-        .field<&AmbulanceController::lights>("lights");
+        .field<&AmbulanceController::lights>("lights")
+        .field<&AmbulanceController::doors>("doors")
+        .op<&AmbulanceController::OpenDoors>("OpenDoors")
+        .op<&AmbulanceController::CloseDoors>("CloseDoors");
+  }
+
+ private:
+  void set_doors_open(bool open) {
+    for (const engine::Ref<engine::Animator>& door : doors) door->set_bool("Open", open);
   }
 };
 

@@ -1,6 +1,9 @@
 #include "game/rescue/kx_game_manager.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/minimap.h"
 #include "engine/render/orbit_camera.h"
 #include "engine/ui/touch_controls.h"
 #include "game/hero/kx_flying_car_controller.h"
@@ -88,6 +91,22 @@ void KX_GameManager::reflect(engine::TypeBuilder<KX_GameManager>& t) {
       .op<&G::Hospital>("Hospital")
       .op<&G::NextWorking>("NextWorking")
       .op<&G::working>("working")
+      .op<&G::PullButtonFun>("PullButtonFun")
+      .op<&G::GrabButtonFun>("GrabButtonFun")
+      .op<&G::PickButtonFun>("PickButtonFun")
+      .op<&G::Cutting>("Cutting")
+      .op<&G::PickPatientFun>("PickPatientFun")
+      .op<&G::StandtositFun>("StandtositFun")
+      .op<&G::StandUpFun>("StandUpFun")
+      .op<&G::Straitcher>("Straitcher")
+      .op<&G::DoorOpenFun>("DoorOpenFun")
+      .op<&G::ActiveSprayingFun>("ActiveSprayingFun")
+      .op<&G::PumpHeartFun>("PumpHeartFun")
+      .op<&G::PumheartFalse>("PumheartFalse")
+      .op<&G::SprayingFun>("SprayingFun")
+      .op<&G::SprayingFalse>("SprayingFalse")
+      .op<&G::VlcPlayerFun>("VlcPlayerFun")
+      .op<&G::DoorButtonFun>("DoorButtonFun")
       .validator<&G::check_data>();
 }
 
@@ -287,6 +306,31 @@ void KX_GameManager::apply(const steps::Effect& e) {
       break;
     }
     case Kind::SkipTo: WorkingCount = e.n; break;
+    case Kind::CameraYaw: PlayerCamera->set_rotation(engine::quat_from_euler_deg({0.f, e.h, 0.f})); break;
+    case Kind::Shift: Player->translate({e.h, 0.f, 0.f}); break;
+    case Kind::RouteToHospital:
+      current_level().WaytoDrop->set_active(true);
+      current_level().WayToPick->set_active(false);
+      break;
+    case Kind::DropInstrument: {
+      GameObject& held = *engine::require_component<RobotController>(Player).Instruments[InstrumentCount];
+      held.set_parent(nullptr, true);
+      if (!held.get_component<engine::Rigidbody>()) held.add_component<engine::Rigidbody>();
+      if (auto* box = held.get_component<engine::BoxCollider>()) box->set_enabled(true);
+      break;
+    }
+    case Kind::Instrument: InstrumentCount = e.n; break;
+    case Kind::VlcVolume:
+      spawn(world(), VlcCollider, *current_level().PatientVlc[0]);
+      point_hero_arrow_at_tag("VlcCollider");
+      break;
+    case Kind::PlusOne: WorkingCount += 1; break;
+    case Kind::Debug: log().info(e.text); break;
+    case Kind::MiniMapFollowHero:
+      VehicleMinimap->set_active(true);
+      engine::require_component<engine::MiniMapController>(VehicleMinimap).set_follow(Player.get());
+      break;
+    case Kind::Hide: (this->*e.button)->set_active(false); break;
   }
 }
 

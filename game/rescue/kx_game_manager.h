@@ -6,6 +6,7 @@
 // buttons, and the counters of the mission in progress.
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
+#include "engine/core/sequence.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "game/rescue/ambulance_levels.h"
@@ -80,6 +81,27 @@ class KX_GameManager : public engine::Component {
   void NextWorking();
   void working();
 
+  // Treatment actions, each bound to its action button.
+  void PullButtonFun();
+  void GrabButtonFun();
+  void PickButtonFun();
+  void Cutting();
+  void PickPatientFun();
+  void StandtositFun();
+  void StandUpFun();
+  void Straitcher();
+  void DoorOpenFun();
+  void ActiveSprayingFun();
+  void PumpHeartFun();   // press
+  void PumheartFalse();  // release
+  void SprayingFun();    // press
+  void SprayingFalse();  // release
+  void VlcPlayerFun();
+  void DoorButtonFun();
+
+  // The hold actions' progress bar and the spraying turn.
+  void update() override;
+
   // Levels 1, 3 and 6 start with the hero on foot; the others in the ambulance.
   static bool is_on_foot_level(int level) { return level >= 0 && level <= 6 && ((0x4A >> level) & 1); }
   AmbulanceLevels& current_level() { return _ambulanceLevels[LevelCount]; }
@@ -92,6 +114,21 @@ class KX_GameManager : public engine::Component {
   engine::GameObject& place(steps::Place p);
   void point_hero_arrow_at_tag(const char* tag);
   static void check_data(const KX_GameManager& manager, std::vector<std::string>& problems);
+  // Treatment actions (treatment_actions.cpp).
+  engine::Animator& hero_animator();
+  void hide_instruments();
+  void heart_pump_frame(float dt);
+  void spraying_frame(float dt);
+  engine::Sequence pull_sequence();
+  engine::Sequence grab_sequence();
+  engine::Sequence pick_sequence();
+  engine::Sequence cutting_sequence();
+  engine::Sequence pick_patient_sequence();
+  engine::Sequence panel_after(float seconds);
+  engine::Sequence stretcher_sequence(float last_wait);
+  engine::Sequence sweep_sequence();
+  engine::Sequence fire_dimming_sequence();
+
 };
 
 }  // namespace game

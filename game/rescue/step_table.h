@@ -36,12 +36,23 @@ struct Effect {
     Yaw,          // the hero's yaw, degrees
     Snap,         // the hero onto WP0
     SkipTo,       // the step counter to n
+    CameraYaw,    // the PlayerCamera object itself to yaw h, degrees
+    Shift,        // the hero by h along world x
+    RouteToHospital,  // the record's WaytoDrop on, its WayToPick off
+    DropInstrument,   // the held instrument falls where the hero stands
+    Instrument,   // InstrumentCount to n
+    VlcVolume,    // the Vlc volume at PatientVlc[0]; the hero's arrow at it
+    PlusOne,      // the step counter + 1
+    Debug,        // the debug line `text`
+    MiniMapFollowHero,  // VehicleMinimap on, its map following the hero
+    Hide,         // an action button
   };
   Kind kind;
   Place place = Place::WP0;
   ButtonField button = nullptr;
   float h = 0.f, v = 0.f;
   int n = 0;
+  const char* text = nullptr;
 };
 
 inline Effect point_at(Place p) { return {Effect::Kind::PointAt, p}; }
@@ -54,6 +65,16 @@ inline Effect cam(float h, float v) { return {Effect::Kind::Cam, Place::WP0, nul
 inline Effect yaw(float deg) { return {Effect::Kind::Yaw, Place::WP0, nullptr, deg}; }
 inline Effect snap() { return {Effect::Kind::Snap}; }
 inline Effect skip_to(int k) { return {Effect::Kind::SkipTo, Place::WP0, nullptr, 0.f, 0.f, k}; }
+inline Effect camera_yaw(float deg) { return {Effect::Kind::CameraYaw, Place::WP0, nullptr, deg}; }
+inline Effect shift(float x) { return {Effect::Kind::Shift, Place::WP0, nullptr, x}; }
+inline Effect route_to_hospital() { return {Effect::Kind::RouteToHospital}; }
+inline Effect drop_instrument() { return {Effect::Kind::DropInstrument}; }
+inline Effect instrument(int n) { return {Effect::Kind::Instrument, Place::WP0, nullptr, 0.f, 0.f, n}; }
+inline Effect vlc_volume() { return {Effect::Kind::VlcVolume}; }
+inline Effect plus_one() { return {Effect::Kind::PlusOne}; }
+inline Effect debug_line(const char* line) { return {Effect::Kind::Debug, Place::WP0, nullptr, 0.f, 0.f, 0, line}; }
+inline Effect minimap_follow_hero() { return {Effect::Kind::MiniMapFollowHero}; }
+inline Effect hide(ButtonField b) { return {Effect::Kind::Hide, Place::WP0, b}; }
 
 struct Step {
   int number;

@@ -22,6 +22,10 @@ fail() {
 }
 
 shot="$tmp/shot.png"
+# The system GL and desktop-bus libraries keep allocations until exit (some in
+# driver modules unloaded before the leak check can name them); leaks of our
+# own code are checked by every headless run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x720x24" \
   "$BIN" --content "$CONTENT" --scene KX_GamePlay --set Mode=1 --set CurrentLevel=4 --data-dir "$tmp/data" \
   --screenshot "$shot" --at 3 --seconds 3.5 >"$tmp/stdout" 2>"$tmp/stderr"

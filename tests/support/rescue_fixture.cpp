@@ -156,6 +156,23 @@ Node level_objects(int n) {
   for (const char* hidden : {"CutScene", "GamePlayObject", "WayToPick", "WaytoDrop"})
     o["children"].push_back(obj(hidden, false));
   o["children"].push_back(obj("CallButton"));
+  // Props: 0 and 1 burn (a particle system, its flame at child 0); 0 also opens ("OpenDoor").
+  for (int k = 0; k < 4; ++k) {
+    Node prop = obj("Prop" + std::to_string(k));
+    if (k < 2) {
+      prop["components"].push_back(component("ParticleSystem"));
+      prop["children"].push_back(obj("Flame"));
+    }
+    if (k == 0) {
+      Node animator = component("Animator");
+      animator["controller"] = "Prop";
+      prop["components"].push_back(animator);
+    }
+    o["children"].push_back(prop);
+  }
+  for (int k = 0; k < 3; ++k)
+    o["children"].push_back(marker("Vlc" + std::to_string(k), x - 4.f - 3.f * static_cast<float>(k), 50.f,
+                                   70.f + 5.f * static_cast<float>(k)));
   return o;
 }
 
@@ -170,6 +187,8 @@ Node level_record(int n, const std::string& left_out, int hint_count) {
   for (int k = 0; k < hint_count; ++k) r["WorkingText"].push_back("L" + std::to_string(n) + " step " + std::to_string(k));
   r["levelInstruction"] = "Briefing of level " + std::to_string(n);
   for (const char* field : {"CutScene", "GamePlayObject", "WayToPick", "WaytoDrop", "CallButton"}) r[field] = level_path(n, field);
+  for (int k = 0; k < 4; ++k) r["Objects"].push_back(level_path(n, "Prop" + std::to_string(k)));
+  for (int k = 0; k < 3; ++k) r["PatientVlc"].push_back(level_path(n, "Vlc" + std::to_string(k)));
   r["Timer"] = 90;
   if (!left_out.empty()) r.remove(left_out);
   return r;
@@ -202,7 +221,7 @@ Node manager_object(const RescueScene& options) {
   for (int n = 0; n < 20; ++n) {
     const bool defect = n == options.defect_level;
     m["_ambulanceLevels"].push_back(
-        level_record(n, defect ? options.defect_field : std::string(), defect ? options.defect_hint_count : 8));
+        level_record(n, defect ? options.defect_field : std::string(), defect ? options.defect_hint_count : kHintLines));
   }
   Node o = obj("GameManager");
   o["components"].push_back(m);
@@ -244,6 +263,19 @@ std::string stored_zone(const std::string& name, const std::string& tag, const s
   return "object:\n  name: " + name + "\n  tag: " + tag + "\n" + extra;
 }
 
+// The ambulance's casualty-on-stretcher objects, one per catalogue index.
+std::string patient_paths(const std::string& ambulance) {
+  std::string paths;
+  for (int i = 0; i < 20; ++i) paths += (i ? ", " : "") + ambulance + "/Patient" + std::to_string(i);
+  return paths;
+}
+
+std::string patient_children() {
+  std::string children;
+  for (int i = 0; i < 20; ++i) children += "    - {name: Patient" + std::to_string(i) + ", active: false}\n";
+  return children;
+}
+
 std::string stored_ambulance(int k, bool lights_on) {
   const std::string n = "Ambulance" + std::to_string(k);
   const std::string back = std::to_string(-4 - k);
@@ -256,13 +288,24 @@ std::string stored_ambulance(int k, bool lights_on) {
          "      DoorPosition: [" + n + "/D0, " + n + "/D1, " + n + "/D2]\n"
          "      Arrow: " + n + "/Arrow\n"
          "      lights: " + n + "/lights\n"
+         "      Straitcher: " + n + "/Stretcher\n"
+         "      doors: [" + n + "/DoorL, " + n + "/DoorR]\n"
+         "      AmbulanceObjects: [" + n + "/Tool0, " + n + "/Tool1, " + n + "/Tool2, " + n + "/Tool3]\n"
+         "      Patients: [" + patient_paths(n) + "]\n"
+         "    - {type: Rigidbody, is_kinematic: true}\n"
+         "    - {type: CarController, control: false}\n"
          "  children:\n"
          "    - {name: PlayerPoint, position: [-2, 0, 1], rotation: [0, 270, 0]}\n"
          "    - {name: D0, position: [-2, 0, -1], rotation: [0, 90, 0]}\n"
          "    - {name: D1, position: [0, 0, " + back + "], rotation: [0, 180, 0]}\n"
          "    - {name: D2, position: [2, 0, 1], rotation: [0, 270, 0]}\n"
          "    - {name: Arrow, position: [0, 3, 0], components: [{type: AmbulanceArrow}]}\n"
-         "    - {name: lights, active: " + (lights_on ? "true" : "false") + "}\n";
+         "    - {name: lights, active: " + (lights_on ? "true" : "false") + "}\n"
+         "    - {name: Stretcher, components: [{type: Animator, controller: Stretcher}]}\n"
+         "    - {name: DoorL, components: [{type: Animator, controller: Door}]}\n"
+         "    - {name: DoorR, components: [{type: Animator, controller: Door}]}\n"
+         "    - {name: Tool0}\n    - {name: Tool1}\n    - {name: Tool2}\n    - {name: Tool3}\n" +
+         patient_children();
 }
 
 }  // namespace
@@ -283,7 +326,21 @@ std::string RescueWorld::scene_text(const RescueScene& options) {
   hero["position"] = vec3(-50.f, 0.f, -50.f);
   Node controller = component("RobotController");
   controller["Arrow"] = "Hero/Arrow";
+  for (int k = 0; k < 4; ++k) controller["Instruments"].push_back("Hero/Instrument" + std::to_string(k));
+  for (int n = 0; n < 20; ++n) controller["patient"].push_back("Hero/Carried" + std::to_string(n));
   hero["components"].push_back(controller);
+  Node hero_animator = component("Animator");
+  hero_animator["controller"] = "Hero";
+  hero["components"].push_back(hero_animator);
+  for (int n = 0; n < 20; ++n) hero["children"].push_back(obj("Carried" + std::to_string(n), false));
+  for (int k = 0; k < 4; ++k) {
+    Node tool = obj("Instrument" + std::to_string(k), false);
+    Node box = component("BoxCollider");
+    box["enabled"] = false;
+    tool["components"].push_back(box);
+    tool["children"].push_back(obj("Effect", false));
+    hero["children"].push_back(tool);
+  }
   Node arrow = with_component(obj("Arrow"), "AmbulanceArrow");
   arrow["position"] = vec3(0.f, 2.5f, 0.f);
   hero["children"].push_back(arrow);

@@ -93,15 +93,19 @@ inline constexpr std::array<const char*, 14> kActionButtons{
     "StraitcherButton", "DoorButton",      "StandtoSitButton", "PumpHeartButton", "StandUpButton",
     "DoorOpenButton",   "ActiveSprayButton", "SprayingButton", "VlcButton"};
 
+// Hint lines (WorkingText) of each level record: "L<level> step <k>", enough
+// for every step number a level reaches.
+inline constexpr int kHintLines = 20;
+
 // Options of the generated scene.
 struct RescueScene {
   int level_count = 0;          // KX_GameManager.LevelCount in the scene data
   bool siren_playing = true;    // the siren plays from the start, its button shows "SoundOn", lights on
   // Scene defects of one level record: a field left out ("CutScene",
-  // "CallButton", ...) and fewer hint lines than the 8 of every other record.
+  // "CallButton", ...) and fewer hint lines than the kHintLines of every other record.
   int defect_level = -1;
   std::string defect_field{};
-  int defect_hint_count = 8;
+  int defect_hint_count = kHintLines;
 };
 
 class RescueWorld : public GameWorld {

@@ -45,6 +45,9 @@ TEST_P(Finds, FindWhatTheContractSays) {
   EXPECT_EQ(found ? found->path() : "", GetParam().expected);
 }
 
+// The two First/Twin share a path: only the active one has a Marker.
+GameObject* marked(GameObject* o) { return o && o->get_component<Marker>() ? o : nullptr; }
+
 GameObject* marker_object(World& world) {
   Marker* m = world.find_object_of_type<Marker>();
   return m ? &m->game_object() : nullptr;
@@ -57,17 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"TagSkipsInactiveSubtrees", [](World& w) { return w.find_with_tag("Hero"); }, "Hero"},
         FindCase{"TagOnlyOnInactiveObjects", [](World& w) { return w.find_with_tag("Boss"); }, ""},
         FindCase{"TagNobodyHas", [](World& w) { return w.find_with_tag("Ghost"); }, ""},
-        FindCase{"TagSkipsInactiveEarlierSibling", [](World& w) { return w.find_with_tag("Pair"); }, "First/Twin"},
+        FindCase{"TagSkipsInactiveEarlierSibling", [](World& w) { return marked(w.find_with_tag("Pair")); },
+                 "First/Twin"},
         FindCase{"NameFirstInHierarchyOrder", [](World& w) { return w.find("Dup"); }, "First/Dup"},
         FindCase{"NameUnderInactiveParent", [](World& w) { return w.find("Hidden"); }, ""},
         FindCase{"NameOfInactiveObject", [](World& w) { return w.find("Off"); }, ""},
         FindCase{"PathFromARoot", [](World& w) { return w.find("First/Dup"); }, "First/Dup"},
         FindCase{"PathThroughInactiveParent", [](World& w) { return w.find("First/Box/Hidden"); }, ""},
-        FindCase{"PathSkipsInactiveEarlierNamesake",
-                 [](World& w) {
-                   GameObject* twin = w.find("First/Twin");
-                   return twin && twin->get_component<Marker>() ? twin : nullptr;
-                 },
+        FindCase{"PathSkipsInactiveEarlierNamesake", [](World& w) { return marked(w.find("First/Twin")); },
                  "First/Twin"},
         FindCase{"PathNobodyHas", [](World& w) { return w.find("First/Nobody"); }, ""},
         FindCase{"TypeFirstInHierarchyOrder", marker_object, "First/Dup"}),
@@ -215,7 +215,8 @@ objects:
 )").empty());
   w.frames(1);
   w.take();
-  for (const char* name : {"A", "B", "B2", "C"}) w.journal.on(std::string(name) + ":update", [](Recorder& r) { r.note("u"); });
+  for (const char* name : {"A", "B", "B2", "C"})
+    w.journal.on(std::string(name) + ":update", [](Recorder& r) { r.note("u"); });
   w.journal.on(GetParam().actor + ":u", [act = GetParam().act](Recorder& r) {
     if (r.updates == 2) act(r);
   });

@@ -106,6 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
                     HeadingCase{"RightAtMinusNinety", -90.f, {1.f, 0.f}, {0.f, 0.f, 1.f}}),
     [](const testing::TestParamInfo<HeadingCase>& info) { return info.param.name; });
 
+TEST_F(PhysicsCharacter, WithNoCameraSetUsesTheOrbitCameraFollowingIt) {
+  auto& elsewhere = world.create_object("OtherCamera").add_component<OrbitCamera>();
+  elsewhere.angleH = 180.f;
+  elsewhere.player = &world.create_object("SomeoneElse");
+  auto& orbit = world.create_object("PlayerCamera").add_component<OrbitCamera>();
+  orbit.angleH = 90.f;
+  orbit.player = hero_object;
+  steps(10);
+  const Vec3 from = hero_object->position();
+  hero->set_move_input(Vec2(0.f, 1.f));
+  steps(20);
+  const Vec3 moved = hero_object->position() - from;
+  EXPECT_GT(moved.x, 1.f);
+  EXPECT_NEAR(moved.z, 0.f, 1e-3f);
+}
+
 class PhysicsCharacterGround;
 struct GroundCase {
   std::string name;

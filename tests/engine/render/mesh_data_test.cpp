@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/render/mesh_data.h"
@@ -30,6 +31,8 @@ const MeshCase kMeshes[] = {
     {"cone", BuiltinMesh::Cone, 33 + 32 + 34, 6 * 32, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {"plane", BuiltinMesh::Plane, 11 * 11, 6 * 100, {-5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}},
 };
+
+void PrintTo(const MeshCase& c, std::ostream* out) { *out << c.name; }
 
 class BuiltinMeshTest : public ::testing::TestWithParam<MeshCase> {};
 

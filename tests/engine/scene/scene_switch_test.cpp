@@ -22,7 +22,8 @@ class TwoScenes : public testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     fs::create_directories(root_ / "scenes");
-    write("scenes/scenes.yaml", "scenes:\n  - {name: First, file: first.yaml}\n  - {name: Second, file: second.yaml}\n");
+    write("scenes/scenes.yaml",
+          "scenes:\n  - {name: First, file: first.yaml}\n  - {name: Second, file: second.yaml}\n");
     write("scenes/first.yaml", R"(
 objects:
   - {name: Old, components: [{type: Recorder}]}
