@@ -42,7 +42,6 @@ fs::path shipped_content_dir() {
 
 void register_types() {
   engine::register_engine_types();
-  engine::register_render_types();
   game::register_types();
 }
 

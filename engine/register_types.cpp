@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/orbit_camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/minimap.h"
@@ -37,6 +38,7 @@ void register_engine_types() {
   register_component<VehicleFollowCamera>("VehicleFollowCamera");
   register_component<FlightSystem>("FlightSystem");
   register_component<ParticleSystem>("ParticleSystem");
+  register_render_types();
   register_component<Canvas>("Canvas");
   register_component<UiRect>("UiRect");
   register_component<TextLabel>("TextLabel");

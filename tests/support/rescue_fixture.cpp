@@ -243,7 +243,12 @@ Node hud() {
   h["children"].push_back(label("WorkingText"));
   h["children"].push_back(obj("FadingPanel", false));
   h["children"].push_back(button_calling("SkipButton", "skip"));
-  h["children"].push_back(with_component(obj("ParkingImage"), "Image"));
+  Node bar = obj("ParkingImage");  // the hold actions' progress bar, empty
+  Node bar_image = component("Image");
+  bar_image["filled"] = true;
+  bar_image["fill_amount"] = 0;
+  bar["components"].push_back(bar_image);
+  h["children"].push_back(bar);
   h["children"].push_back(button_calling("MusicButton", "ShuffleSound"));
   h["children"].push_back(image("InstrumentButton", "OldInstrumentImg"));
   Node buttons = obj("Buttons");

@@ -1,5 +1,7 @@
 #include "tests/support/test_world.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -143,6 +145,16 @@ std::vector<std::string> TestWorld::errors() {
   for (const std::string& line : world.log().lines())
     if (line.rfind("error: ", 0) == 0) found.push_back(line);
   return found;
+}
+
+void run_script_case(const ScriptCase& c) {
+  TestWorld w;
+  ASSERT_TRUE(w.load(kTwoRecorders).empty());
+  w.frames(1);
+  w.take();
+  c.script(w);
+  EXPECT_EQ(w.take(), c.expected);
+  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
 
 }  // namespace rh_test

@@ -148,4 +148,21 @@ struct CaseName {
   }
 };
 
+// Two recorders, A and B: the scene of the scripted timing cases.
+inline constexpr const char* kTwoRecorders = R"(
+objects:
+  - {name: A, components: [{type: Recorder}]}
+  - {name: B, components: [{type: Recorder}]}
+)";
+
+// A timing case: after the load and a first frame, `script` drives the world
+// and the journal must then read `expected`, with no error logged.
+struct ScriptCase {
+  std::string name;
+  std::function<void(TestWorld&)> script;
+  Entries expected;
+};
+inline void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
+void run_script_case(const ScriptCase& c);
+
 }  // namespace rh_test

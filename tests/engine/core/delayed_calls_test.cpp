@@ -8,31 +8,12 @@
 namespace rh_test {
 namespace {
 
-constexpr const char* kTwo = R"(
-objects:
-  - {name: A, components: [{type: Recorder}]}
-  - {name: B, components: [{type: Recorder}]}
-)";
-
-struct CallCase {
-  std::string name;
-  std::function<void(TestWorld&)> script;  // runs after the load and the first frame
-  Entries expected;
-};
-void PrintTo(const CallCase& c, std::ostream* out) { *out << c.name; }
+constexpr const char* kTwo = kTwoRecorders;
+using CallCase = ScriptCase;
 
 class DelayedCalls : public testing::TestWithParam<CallCase> {};
 
-TEST_P(DelayedCalls, RunAsTheContractSays) {
-  const CallCase& c = GetParam();
-  TestWorld w;
-  ASSERT_TRUE(w.load(kTwo).empty());
-  w.frames(1);
-  w.take();
-  c.script(w);
-  EXPECT_EQ(w.take(), c.expected);
-  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
-}
+TEST_P(DelayedCalls, RunAsTheContractSays) { run_script_case(GetParam()); }
 
 // Steps to the frame just before `seconds` of game time have passed, marks,
 // then steps the frame they pass in and marks again.

@@ -9,31 +9,12 @@
 namespace rh_test {
 namespace {
 
-constexpr const char* kTwo = R"(
-objects:
-  - {name: A, components: [{type: Recorder}]}
-  - {name: B, components: [{type: Recorder}]}
-)";
-
-struct SequenceCase {
-  std::string name;
-  std::function<void(TestWorld&)> script;  // runs after the load and the first frame
-  Entries expected;
-};
-void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
+constexpr const char* kTwo = kTwoRecorders;
+using SequenceCase = ScriptCase;
 
 class Sequences : public testing::TestWithParam<SequenceCase> {};
 
-TEST_P(Sequences, RunAsTheContractSays) {
-  const SequenceCase& c = GetParam();
-  TestWorld w;
-  ASSERT_TRUE(w.load(kTwo).empty());
-  w.frames(1);
-  w.take();
-  c.script(w);
-  EXPECT_EQ(w.take(), c.expected);
-  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
-}
+TEST_P(Sequences, RunAsTheContractSays) { run_script_case(GetParam()); }
 
 void start(TestWorld& w, const char* name, float first = 1.1f, float second = 3.f) {
   Recorder& r = w.recorder(name);

@@ -179,10 +179,14 @@ TEST(RescueSpraySweep, TurnsTheHeroLeftAndRightOfItsYaw) {
   w.hero().set_euler_angles({0.f, 90.f, 0.f});
   w.call("SprayingFun");
   w.game_seconds(0.5);
-  EXPECT_NEAR(w.hero().euler_angles().y, 94.f, 0.1f) << "first toward yaw + 4";
-  w.game_seconds(1.1);  // 0.6 s: target yaw - 35 of ~94; follows at rate 5 for 1 s
-  EXPECT_LT(w.hero().euler_angles().y, 70.f);
-  EXPECT_GT(w.hero().euler_angles().y, 55.f);
+  EXPECT_GT(w.hero().euler_angles().y, 93.f) << "first toward yaw + 4, smoothly";
+  EXPECT_LT(w.hero().euler_angles().y, 94.f);
+  w.game_seconds(0.65);  // at 0.6 s the target went 35 to the left of where the hero stood
+  EXPECT_GT(w.hero().euler_angles().y, 56.f);
+  EXPECT_LT(w.hero().euler_angles().y, 65.f);
+  w.game_seconds(0.6);  // at 1.2 s: 35 to the right
+  EXPECT_GT(w.hero().euler_angles().y, 88.f);
+  EXPECT_LT(w.hero().euler_angles().y, 97.f);
   w.call("SprayingFalse");
   EXPECT_FALSE(w.manager().SprayingFire);
   EXPECT_EQ(w.fill(), 0.f);
