@@ -1,7 +1,7 @@
-// How long one scene takes to load into a fresh World, engine only: no
-// component type is registered here, so the scene's components are reported
-// as unknown and skipped, and the figure is the cost of reading the file and
-// creating, placing and waking its objects.
+// How long one scene takes to load into a fresh World with every engine and
+// game component type registered and the engine systems attached, as the game
+// loads it: reading the file, creating the objects, resolving references and
+// running every wake and enable.
 //
 //   bench_scene_load [CONTENT_ROOT [SCENE_NAME]]   (default: the source tree's content/, KX_GamePlay)
 //
@@ -14,8 +14,14 @@
 #include <set>
 #include <string>
 
+#include <cstdlib>
+
 #include "engine/core/world.h"
+#include "engine/engine_systems.h"
+#include "engine/register_types.h"
 #include "engine/scene/content.h"
+#include "engine/services/services.h"
+#include "game/register_types.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +29,16 @@ int main(int argc, char** argv) {
   const fs::path root = fs::weakly_canonical(argc > 1 ? fs::path(argv[1]) : fs::path(RH_CONTENT_DIR));
   const std::string scene = argc > 2 ? argv[2] : "KX_GamePlay";
 
+  engine::register_engine_types();
+  game::register_types();
+  char data_dir[] = "/tmp/rh-bench-XXXXXX";
+  if (!mkdtemp(data_dir)) return 2;
   engine::World world;
+  engine::Services services(world.log());
+  services.store.open(data_dir);
+  world.set_services(&services);
+  engine::EngineSystems systems;
+  systems.attach(world);
   engine::ContentLibrary content(world, root);
   content.open();
   const int index = content.index_of(scene);
@@ -55,9 +70,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "scene_load: %s, %zu objects, %zu problems", loaded ? "loaded" : "not loaded",
                world.object_count(), problems);
   if (!types.empty()) {
-    std::fprintf(stderr, "; %zu component types are not registered in this engine-only run:", types.size());
+    std::fprintf(stderr, "; %zu component types are not registered:", types.size());
     for (const std::string& t : types) std::fprintf(stderr, " %s", t.c_str());
   }
   std::fprintf(stderr, "\n");
+  systems.detach(world);
+  fs::remove_all(data_dir);
   return loaded ? 0 : 2;
 }
