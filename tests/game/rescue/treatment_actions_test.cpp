@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -357,5 +358,77 @@ INSTANTIATE_TEST_SUITE_P(, RescueDoorButton,
                                          DoorCase{"City2TurnsToMinus90", 1, 2, true, -90.f},
                                          DoorCase{"Jungle5KeepsItsRotation", 2, 5, false, 0.f}),
                          rh_test::CaseName());
+
+// ---------------------------------------------------------------------------
+// Each action ends with the working panel after its timed wait, no sooner.
+
+struct TimedCase {
+  std::string name;
+  int mode, level;
+  std::string operation;
+  double seconds;  // from the press to the panel
+  std::function<void(ActionsWorld&)> at_end;
+  friend void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RescueTimedActions : public testing::TestWithParam<TimedCase> {};
+
+TEST_P(RescueTimedActions, ShowThePanelAfterTheirWait) {
+  const TimedCase& c = GetParam();
+  ActionsWorld w;
+  w.play(c.mode, c.level);
+  w.object("PlayerCanvas").set_active(true);
+  w.call(c.operation);
+  w.game_seconds(c.seconds - 0.05);
+  EXPECT_FALSE(w.panel_shown()) << "too soon";
+  w.game_seconds(0.1);
+  EXPECT_TRUE(w.panel_shown());
+  EXPECT_FALSE(w.object("PlayerCanvas").active_self()) << "controls off";
+  c.at_end(w);
+  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
+}
+
+bool door_open(ActionsWorld& w, const char* door) {
+  return w.ambulance_part(door).get_component<engine::Animator>()->get_bool("Open");
+}
+
+void stretcher_done(ActionsWorld& w) {
+  const int level = w.manager().LevelCount;
+  EXPECT_TRUE(w.ambulance_part("Patient" + std::to_string(level)).active_self());
+  EXPECT_FALSE(w.object("Hero/Carried" + std::to_string(level)).active_self());
+  EXPECT_FALSE(w.ambulance_part("Stretcher").get_component<engine::Animator>()->get_bool("Straticher"));
+  EXPECT_FALSE(door_open(w, "DoorL"));
+  EXPECT_FALSE(door_open(w, "DoorR"));
+  EXPECT_TRUE(w.object("Hud/FadingPanel").active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RescueTimedActions,
+    testing::Values(
+        TimedCase{"Pull", 1, 0, "PullButtonFun", 3.0,
+                  [](ActionsWorld& w) { EXPECT_FALSE(w.hero_animator().get_bool("Pull")); }},
+        TimedCase{"OpenTheAmbulance", 1, 2, "GrabButtonFun", 1.0,
+                  [](ActionsWorld& w) {
+                    EXPECT_TRUE(door_open(w, "DoorL"));
+                    EXPECT_TRUE(door_open(w, "DoorR"));
+                  }},
+        TimedCase{"TakeUpTheCasualty", 1, 0, "PickPatientFun", 1.4,
+                  [](ActionsWorld& w) {
+                    EXPECT_FALSE(w.record_part(0, "Patient").active_self());
+                    EXPECT_TRUE(w.object("Hero/Carried0").active_self());
+                    EXPECT_FALSE(w.hero_animator().get_bool("PickPatient"));
+                  }},
+        TimedCase{"CheckUp", 1, 4, "StandtositFun", 5.0,
+                  [](ActionsWorld& w) { EXPECT_EQ(w.hero_animator().get_integer("CheckUp"), 1); }},
+        TimedCase{"StandUp", 1, 4, "StandUpFun", 3.0,
+                  [](ActionsWorld& w) {
+                    EXPECT_EQ(w.manager().WorkingCount, 1) << "adds 1 before its panel";
+                    EXPECT_TRUE(w.object("Hero/Carried4").active_self());
+                    EXPECT_FALSE(w.record_part(4, "Patient").active_self());
+                    EXPECT_EQ(w.hero_animator().get_integer("CheckUp"), 0);
+                  }},
+        TimedCase{"Stretcher", 1, 7, "Straitcher", 12.0, stretcher_done},
+        TimedCase{"DoorOpenStretcher", 2, 1, "DoorOpenFun", 11.0, stretcher_done}),
+    rh_test::CaseName());
 
 }  // namespace
