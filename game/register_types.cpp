@@ -25,6 +25,11 @@ void register_types() {
   register_component<RobotController>("RobotController");
   register_component<AmbulanceController>("AmbulanceController");
   register_component<KX_FlyingCarController>("KX_FlyingCarController");
+  register_component<FlyInputDisable>("FlyInputDisable");
+  register_component<JoystickBindingOnOff>("JoystickBindingOnOff");
+  register_component<KX_VehicleCamPos>("KX_VehicleCamPos");
+  register_component<LookAtPatient>("LookAtPatient");
+  register_component<SetRoboPos>("SetRoboPos");
   register_component<KX_Ui_Handler>("KX_Ui_Handler");
   register_component<TimerScript>("TimerScript");
   register_component<FailCheck>("FailCheck");

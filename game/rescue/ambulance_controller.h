@@ -20,6 +20,9 @@ class AmbulanceController : public engine::Component {
   engine::List<engine::Ref<engine::Animator>> doors;             // flag "Open"
 
   void on_start() override { instance = this; }
+  // The pick-up zone parks the ambulance and lets the hero out; the drop
+  // zone by the hospital completes the level.
+  void on_trigger_enter(engine::Collider& other) override;
 
   void OpenDoors() { set_doors_open(true); }
   void CloseDoors() { set_doors_open(false); }
@@ -38,6 +41,8 @@ class AmbulanceController : public engine::Component {
   }
 
  private:
+  // Parks the ground ambulance at the casualty and hands over to the hero on foot.
+  void step_out();
   void set_doors_open(bool open) {
     for (const engine::Ref<engine::Animator>& door : doors) door->set_bool("Open", open);
   }

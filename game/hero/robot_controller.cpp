@@ -1,0 +1,137 @@
+#include "game/hero/robot_controller.h"
+
+#include <array>
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/touch_controls.h"
+#include "game/hud/kx_ui_handler.h"
+#include "game/rescue/kx_game_manager.h"
+#include "game/rescue/working_check.h"
+#include "game/stunts/stunt_game_manager.h"
+
+namespace game {
+
+using engine::GameObject;
+
+namespace {
+
+constexpr std::array<const char*, 3> kCarZones{"DrivingCar", "DrivingCar2", "DrivingCar3"};
+
+engine::OnScreenJoystick& player_joystick(const KX_GameManager& manager) {
+  auto* stick = engine::require_child(manager.PlayerCanvas, 0).get_component_in_children<engine::OnScreenJoystick>();
+  if (!stick) throw engine::MissingReference(&manager.PlayerCanvas);
+  return *stick;
+}
+
+engine::OnScreenButton& player_button(const KX_GameManager& manager) {
+  auto* button = engine::require_child(manager.PlayerCanvas, 3).get_component_in_children<engine::OnScreenButton>();
+  if (!button) throw engine::MissingReference(&manager.PlayerCanvas);
+  return *button;
+}
+
+// The stunt manager is reached by its registered names: the car hand-over
+// uses only what the stunt level publishes, and a manager without it logs
+// one line instead of acting.
+void schedule_stunt_operation(engine::Component& caller, std::string_view operation, float seconds) {
+  StuntGameManager& stunt = *StuntGameManager::instance;
+  if (!stunt.type().operation(operation)) {
+    caller.log().info("StuntGameManager has no " + std::string(operation));
+    return;
+  }
+  stunt.call_later(operation, seconds);
+}
+
+void set_stunt_main_car(engine::Component& caller, std::string_view car_field) {
+  StuntGameManager& stunt = *StuntGameManager::instance;
+  const engine::FieldInfo* field = stunt.type().field(car_field);
+  if (!field) {
+    caller.log().info("StuntGameManager has no " + std::string(car_field));
+    return;
+  }
+  stunt.mainCar = *static_cast<engine::Ref<GameObject>*>(field->access(&stunt));
+}
+
+}  // namespace
+
+void RobotController::on_trigger_enter(engine::Collider& other) {
+  GameObject& zone = other.game_object();
+  const std::string tag = zone.tag();
+  if (tag == "WorkingCollider") {
+    arrive_at_working_point(zone);
+  } else if (tag == "DropCollider") {
+    finish_on_foot(zone);
+    return;
+  }
+
+  if (tag == "start_stunt") {
+    auto* found = game_object().get_component<engine::Animator>();
+    if (!found) throw engine::MissingReference(&instance);
+    engine::Animator& animator = *found;
+    animator.set_layer_weight(0, 1.f);
+    animator.play("StuntJump", 0);
+    schedule_stunt_operation(*this, "TransformIntoCar", 1.8f);
+    return;
+  }
+  for (const char* car_zone : kCarZones)
+    if (tag == car_zone) choose_stunt_car(tag);
+}
+
+void RobotController::arrive_at_working_point(GameObject& point) {
+  WorkingCheck* check = point.get_component<WorkingCheck>();
+  if (!check || check->once) return;
+  check->once = true;
+  if (GameObject* marker = point.child(0)) marker->set_active(false);
+  if (auto* character = game_object().get_component<engine::CharacterController>())
+    if (character->is_flying()) character->toggle_flying();
+  KX_GameManager& manager = *KX_GameManager::instance;
+  manager.PlayerCanvas->set_active(false);
+  player_joystick(manager).set_binding_enabled(false);
+  manager.working();
+}
+
+void RobotController::finish_on_foot(GameObject& zone) {
+  world().destroy(zone);
+  KX_GameManager& manager = *KX_GameManager::instance;
+  if (manager.LevelCount == 15 || manager.LevelCount == 17) {
+    player_joystick(manager).set_binding_enabled(false);
+    player_button(manager).set_binding_enabled(false);
+    patient[manager.LevelCount]->set_active(false);
+    manager.working();
+    call_later(&RobotController::CallLevelComplete, 3.5f);
+  } else {
+    CallLevelComplete();
+  }
+}
+
+void RobotController::choose_stunt_car(std::string_view tag) {
+  if (tag == "DrivingCar2") set_stunt_main_car(*this, "drivingCar2");
+  else if (tag == "DrivingCar3") set_stunt_main_car(*this, "drivingCar3");
+  KX_GameManager::instance->fadingPanel->set_active(true);
+  schedule_stunt_operation(*this, "TransformIntoCar", 0.4f);
+  for (const char* car_zone : kCarZones)
+    if (GameObject* car = world().find_with_tag(car_zone)) car->set_active(false);
+}
+
+void RobotController::on_trigger_stay(engine::Collider& other) {
+  GameObject& thing = other.game_object();
+  const std::string& tag = thing.tag();
+  if (tag == "WorkingCollider") {
+    game_object().set_position_and_rotation(thing.position(), thing.rotation());
+  } else if (tag == "Cutter") {
+    thing.set_parent(&game_object(), true);
+  } else if (tag == "VlcCollider") {
+    KX_GameManager::instance->VlcButton->set_active(true);
+  }
+}
+
+void RobotController::CallLevelComplete() { KX_Ui_Handler::instance->GameCompleted(); }
+
+void LookAtPatient::update() {
+  GameObject& casualty = *KX_GameManager::instance->current_level().Patient;
+  if (GameObject* target = casualty.find_child("LookTarget")) game_object().look_at(target->position());
+}
+
+}  // namespace game
