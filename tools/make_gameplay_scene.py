@@ -144,8 +144,11 @@ def comp(type_name, **fields):
     return c
 
 
-def binding(target, component, op):
-    return Flow({"target": target, "component": component, "op": op})
+def binding(target, component, op, arg=None):
+    b = {"target": target, "component": component, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return Flow(b)
 
 
 def rect(anchor, size, at=(0.0, 0.0)):
@@ -201,7 +204,8 @@ SPRITES = [
 ]
 CITY_MUSIC = ["music_city_%d" % n for n in range(10)]
 JUNGLE_MUSIC = ["music_jungle_%d" % n for n in range(10)]
-SOUNDS = ["siren", "open_lock"] + CITY_MUSIC + JUNGLE_MUSIC
+# Every sound is a WAV of content/sounds/, written by tools/make_sounds.py.
+SOUNDS = ["siren", "open_lock", "crash", "phone_ring", "click"] + CITY_MUSIC + JUNGLE_MUSIC
 
 # ---------------------------------------------------------------------------
 # The world layout (metres; y up, +z north). The city lies north of the
@@ -387,14 +391,18 @@ def level_props(i, lv):
     props, objects, vlc = [], [], []
 
     def fire(name, at):
-        return obj(name, pos=at, children=[obj("Flames", pos=(0.0, 0.6, 0.0)), obj("Smoke", pos=(0.0, 2.0, 0.0))])
+        # Child 0 (the flames) is what the extinguisher dims first; the prop's
+        # own particles are the smoke and embers that die down after it.
+        return obj(name, pos=at, comps=[comp("ParticleSystem", start_lifetime=2.0, max_particles=150, emission_rate=40.0,
+                                             start_speed=1.2, cone_angle_deg=20.0, start_size=0.5, gravity=-1.5)],
+                   children=[obj("Flames", pos=(0.0, 0.6, 0.0)), obj("Smoke", pos=(0.0, 2.0, 0.0))])
 
     def facing(stand, target):
         return (stand, yaw_towards(stand, target))
 
     if i == 0:
         car = obj("CrashedCar", pos=(-0.6, 0.0, 0.0), rot=(0.0, 0.0, 0.0), children=[
-            obj("CarDoor", pos=(1.2, 0.8, 0.0)),
+            obj("CarDoor", pos=(1.2, 0.8, 0.0), comps=[comp("Animator", controller="CarDoorProp")]),
             obj("DoorLock", pos=(1.3, 1.0, 0.45)),
             obj("DoorClosed", pos=(1.2, 0.8, 0.0)),
             obj("DoorOpened", active=False, pos=(1.6, 0.8, 0.9), rot=(0.0, 70.0, 0.0)),
@@ -522,31 +530,42 @@ def check_tables():
 # ---------------------------------------------------------------------------
 # The scene
 
+# Each action button: object name, caption, sprite, and the rescue manager's
+# operations it calls: one on a tap, or a pair on press and release (the hold
+# actions). One-shot buttons that the operation itself leaves shown hide
+# themselves on the tap, so an action cannot run twice.
 ACTION_BUTTONS = [
-    ("Pullbutton", "Pull", "pullImg"),
-    ("OpenVanDoor", "Open doors", "openDoorsImg"),
-    ("PickInstrument", "Take", "extinguisherImg"),
-    ("CuttingButton", "Cut", "cuttingImg"),
-    ("pickpatient", "Lift", "pickPatientImg"),
-    ("StraitcherButton", "Stretcher", "stretcherImg"),
-    ("DoorButton", "Get in", "getInImg"),
-    ("StandtoSitButton", "Check up", "checkUpImg"),
-    ("PumpHeartButton", "Pump", "pumpHeartImg"),
-    ("StandUpButton", "Lift", "standUpImg"),
-    ("DoorOpenButton", "Open doors", "openDoorsImg"),
-    ("ActiveSprayButton", "Extinguisher", "sprayImg"),
-    ("SprayingButton", "Spray", "sprayImg"),
-    ("VlcButton", "Place cone", "coneImg"),
+    ("Pullbutton", "Pull", "pullImg", "PullButtonFun"),
+    ("OpenVanDoor", "Open doors", "openDoorsImg", "GrabButtonFun"),
+    ("PickInstrument", "Take", "extinguisherImg", "PickButtonFun"),
+    ("CuttingButton", "Cut", "cuttingImg", "Cutting"),
+    ("pickpatient", "Lift", "pickPatientImg", "PickPatientFun"),
+    ("StraitcherButton", "Stretcher", "stretcherImg", "Straitcher"),
+    ("DoorButton", "Get in", "getInImg", "DoorButtonFun"),
+    ("StandtoSitButton", "Check up", "checkUpImg", "StandtositFun"),
+    ("PumpHeartButton", "Hold to pump", "pumpHeartImg", ("PumpHeartFun", "PumheartFalse")),
+    ("StandUpButton", "Lift", "standUpImg", "StandUpFun"),
+    ("DoorOpenButton", "Open doors", "openDoorsImg", "DoorOpenFun"),
+    ("ActiveSprayButton", "Extinguisher", "sprayImg", "ActiveSprayingFun"),
+    ("SprayingButton", "Hold to spray", "sprayImg", ("SprayingFun", "SprayingFalse")),
+    ("VlcButton", "Place cone", "coneImg", "VlcPlayerFun"),
 ]
+SELF_HIDING = {"Pullbutton", "OpenVanDoor", "DoorButton"}
 
 INSTRUMENTS = [("Cutter", "Sparks"), ("FirstAidKit", "Glow"), ("FireExtinguisher", "Spray"), ("SafetyCones", "Glow")]
 
 
 def button(name, caption, sprite, *, active=False, at=(0.0, 0.0), anchor=(1.0, 0.5), size=(190.0, 190.0),
-           on_click=None, extra_children=None):
+           on_click=None, on_press=None, on_release=None, hide_on_click=False, extra_children=None):
     fields = {"interactable": True}
     if on_click is not None:
         fields["on_click"] = [on_click]
+    if on_press is not None:
+        fields["on_press"] = [on_press]
+    if on_release is not None:
+        fields["on_release"] = [on_release]
+    if hide_on_click:
+        fields["hide_on_click"] = True
     children = [obj("Label", comps=[rect((0.5, 0.0), (size[0], 40.0), (0.0, -26.0)), label(caption, 24.0)])]
     if extra_children:
         children = extra_children + children
@@ -558,10 +577,14 @@ def control(name, value, sprite, anchor, at, size):
     return obj(name, comps=[rect(anchor, (size, size), at), image(sprite, (1.0, 1.0, 1.0, 0.8)), comp("OnScreenButton", control=value)])
 
 
+FLY = "FlyingCarController"
+
+
 def build_canvas():
     gm = "GameManager"
     player_canvas = obj("PlayerCanvas", active=False, comps=[stretch()], children=[
-        obj("Joystick", comps=[rect((0.0, 0.0), (260.0, 260.0), (190.0, 190.0)), image("joystickBase"), comp("OnScreenJoystick")],
+        obj("Joystick", comps=[rect((0.0, 0.0), (260.0, 260.0), (190.0, 190.0)), image("joystickBase"), comp("OnScreenJoystick"),
+                               comp("JoystickBindingOnOff")],
             children=[obj("Knob", comps=[rect((0.5, 0.5), (110.0, 110.0)), image("joystickKnob")])]),
         control("JumpButton", "jump", "jumpImg", (1.0, 0.0), (-140.0, 150.0), 130.0),
         control("SprintButton", "sprint", "sprintImg", (1.0, 0.0), (-300.0, 110.0), 110.0),
@@ -572,11 +595,18 @@ def build_canvas():
         control("Brake", "brake", "brakeImg", (1.0, 0.0), (-300.0, 110.0), 120.0),
         control("Left", "left", "leftImg", (0.0, 0.0), (120.0, 130.0), 140.0),
         control("Right", "right", "rightImg", (0.0, 0.0), (290.0, 130.0), 140.0),
-        obj("FlyButton", comps=[rect((1.0, 0.0), (110.0, 110.0), (-130.0, 320.0)), image("flyImg"), comp("Button", interactable=True)]),
-        obj("GroundButton", active=False, comps=[rect((1.0, 0.0), (110.0, 110.0), (-130.0, 320.0)), image("groundImg"), comp("Button", interactable=True)]),
-        obj("FlyControls", active=False, comps=[stretch()], children=[
-            obj("FlyJoystick", comps=[rect((0.0, 0.0), (260.0, 260.0), (190.0, 190.0)), image("joystickBase"), comp("OnScreenJoystick")]),
-            control("FlyForward", "forward", "accelerateImg", (1.0, 0.0), (-130.0, 140.0), 150.0),
+        obj("FlyButton", comps=[rect((1.0, 0.0), (110.0, 110.0), (-130.0, 320.0)), image("flyImg"),
+                                comp("Button", interactable=True, on_click=[binding(FLY, "KX_FlyingCarController", "FlyControlsHandler")])]),
+        obj("GroundButton", active=False, comps=[rect((1.0, 0.0), (110.0, 110.0), (-130.0, 320.0)), image("groundImg"),
+                                                 comp("Button", interactable=True, on_click=[binding(FLY, "KX_FlyingCarController", "GroundControlsHandler")])]),
+        obj("FlyControls", active=False, comps=[stretch(), comp("FlyInputDisable", flyController=FLY)], children=[
+            obj("FlyJoystick", comps=[rect((0.0, 0.0), (260.0, 260.0), (190.0, 190.0)), image("joystickBase"), comp("OnScreenJoystick"),
+                                      comp("JoystickBindingOnOff")],
+                children=[obj("Knob", comps=[rect((0.5, 0.5), (110.0, 110.0)), image("joystickKnob")])]),
+            obj("FlyForward", comps=[rect((1.0, 0.0), (150.0, 150.0), (-130.0, 140.0)), image("accelerateImg", (1.0, 1.0, 1.0, 0.8)),
+                                     comp("Button", interactable=True,
+                                          on_press=[binding(FLY, "KX_FlyingCarController", "move_forward", True)],
+                                          on_release=[binding(FLY, "KX_FlyingCarController", "move_forward", False)])]),
         ]),
         obj("FlyTutorial", comps=[rect((0.5, 0.0), (600.0, 40.0), (0.0, 250.0)), label("Tap the wings to fly over the traffic", 22.0)]),
         obj("SirenButton", comps=[rect((0.0, 1.0), (90.0, 90.0), (70.0, -170.0)), image("soundOff"),
@@ -584,10 +614,16 @@ def build_canvas():
     ])
     pick_icon = obj("Icon", comps=[rect((0.5, 0.5), (120.0, 120.0)), image("extinguisherImg")])
     action_buttons = []
-    for name, caption, sprite in ACTION_BUTTONS:
+    for name, caption, sprite, ops in ACTION_BUTTONS:
         extra = [pick_icon] if name == "PickInstrument" else None
+        calls = {}
+        if isinstance(ops, tuple):
+            calls["on_press"] = binding(gm, "KX_GameManager", ops[0])
+            calls["on_release"] = binding(gm, "KX_GameManager", ops[1])
+        else:
+            calls["on_click"] = binding(gm, "KX_GameManager", ops)
         action_buttons.append(button(name, caption, sprite if name != "PickInstrument" else "buttonImg",
-                                     at=(-200.0, 0.0), extra_children=extra))
+                                     at=(-200.0, 0.0), extra_children=extra, hide_on_click=name in SELF_HIDING, **calls))
     children = [
         player_canvas,
         vehicle_canvas,
@@ -673,12 +709,6 @@ def build_water():
                comps=[comp("BoxCollider", is_trigger=True, center=vec(0.0, 0.0, 0.0), size=vec(*RIVER["size"]))])
 
 
-def water_check(size):
-    """A trigger volume on a figure or vehicle whose FailCheck fails the level in water."""
-    return obj("WaterCheck", comps=[comp("BoxCollider", is_trigger=True, center=vec(0.0, size[1] / 2.0, 0.0), size=vec(*size)),
-                                    comp("FailCheck")])
-
-
 def build():
     check_tables()
     levels, records = [], []
@@ -698,17 +728,29 @@ def build():
              Instruments=["Hero/Instruments/" + n for n, _ in INSTRUMENTS],
              patient=["Hero/Carried/Patient%02d" % k for k in range(20)],
              Arrow="Hero/Arrow"),
+        comp("Rigidbody", mass=80.0, is_kinematic=True, use_gravity=False),
+        comp("CapsuleCollider", is_trigger=False, center=vec(0.0, 0.9, 0.0), radius=0.35, height=1.8, direction=1),
+        comp("CharacterController", camera="PlayerCamera", joystick="Canvas/PlayerCanvas/Joystick",
+             walk_speed_mps=4.0, run_speed_mps=8.0, fly_speed_mps=12.0),
+        comp("Animator", controller="Hero"),
+        comp("FailCheck"),
     ], children=[
         obj("Arrow", pos=(0.0, 2.4, 0.0), comps=[comp("AmbulanceArrow", target=None)]),
         obj("Instruments", pos=(0.35, 1.0, 0.3), children=[
             obj(n, active=False, children=[obj(effect, active=False, pos=(0.0, 0.0, 0.4))]) for n, effect in INSTRUMENTS]),
         obj("Carried", pos=(0.0, 1.2, 0.35), children=[obj("Patient%02d" % k, active=False) for k in range(20)]),
-        water_check((0.6, 1.8, 0.6)),
     ])
 
-    flying = obj("FlyingAmbulance", active=False, children=[
+    flying_root = "FlyingAmbulance/"
+    flying = obj("FlyingAmbulance", active=False, comps=[
+        ambulance_controller(flying_root),
+        comp("FlightSystem", speed=0.0, turn_rate_dps=70.0, climb_rate_mps=6.0, min_altitude=3.0, max_altitude=60.0,
+             joystick="Canvas/VehicleCanvas/FlyControls/FlyJoystick"),
+        comp("Rigidbody", mass=1200.0, is_kinematic=True, use_gravity=False),
+        comp("BoxCollider", is_trigger=False, center=vec(0.0, 1.2, 0.0), size=vec(2.2, 2.4, 5.6)),
+    ], children=[
         obj("FlyingAmbulance%d" % k, active=False, children=[obj("Body", scale=(2.2, 2.4, 5.6)), obj("Rotors", pos=(0.0, 2.6, 0.0))])
-        for k in range(4)])
+        for k in range(4)] + ambulance_parts("FlyingAmbulance", (2.2, 2.4, 5.6)))
     switcher = obj("FlyingCarController", comps=[comp(
         "KX_FlyingCarController",
         MianGroundAmbulance=None,
@@ -747,7 +789,7 @@ def build():
         skipbutton=c + "skipbutton",
         ParkingImage=c + "ParkingImage",
     )
-    for name, _, _ in ACTION_BUTTONS:
+    for name, _, _, _ in ACTION_BUTTONS:
         manager[name] = c + name
     manager.update(
         ambulanceSoundClip="Siren",
@@ -775,7 +817,8 @@ def build():
 
     objects = [
         obj("GameManager", comps=[manager]),
-        obj("Ground", pos=(0.0, 0.0, -250.0), scale=(800.0, 1.0, 1500.0)),
+        obj("Ground", pos=(0.0, 0.0, -250.0), scale=(800.0, 1.0, 1500.0),
+            comps=[comp("BoxCollider", is_trigger=False, center=vec(0.0, -0.5, 0.0), size=vec(1.0, 1.0, 1.0))]),
         hero,
         switcher,
         flying,
@@ -783,7 +826,8 @@ def build():
             comp("Camera", field_of_view=60.0, near_clip=0.3, far_clip=1000.0),
             comp("OrbitCamera", angleH=0.0, angleV=-20.0, player="Hero", distance=4.5, height=1.6, smoothing=0.15)]),
         obj("VehicleCamera", active=False, pos=(12.0, 6.0, 16.0), rot=(18.0, 0.0, 0.0), comps=[
-            comp("Camera", field_of_view=60.0, near_clip=0.3, far_clip=1500.0)]),
+            comp("Camera", field_of_view=60.0, near_clip=0.3, far_clip=1500.0),
+            comp("VehicleFollowCamera", distance=9.0, height=3.6, look_height=1.2)]),
         build_canvas(),
         build_ui_handler(),
         build_water(),
@@ -806,11 +850,9 @@ AMBULANCES = [
 ]
 
 
-def build_ambulance(name, scale):
-    half = scale[2] / 2.0
-    side = scale[0] / 2.0 + 0.6
-    r = name + "/"
-    controller = comp(
+def ambulance_controller(r):
+    """The AmbulanceController of an ambulance whose parts (ambulance_parts) lie under the path `r`."""
+    return comp(
         "AmbulanceController",
         PlayerPoint=r + "PlayerPoint",
         DoorPosition=[r + "DoorPosition0", r + "DoorPosition1", r + "DoorPosition2"],
@@ -818,16 +860,24 @@ def build_ambulance(name, scale):
         Patients=[r + "Patients/Patient%02d" % k for k in range(20)],
         AmbulanceObjects=[r + "AmbulanceObjects/" + n for n, _ in INSTRUMENTS],
         Arrow=r + "Arrow",
-        lights=r + "lights")
-    children = [
-        obj("Body", pos=(0.0, scale[1] / 2.0, 0.0), scale=scale),
+        lights=r + "lights",
+        doors=[r + "Doors/DoorLeft", r + "Doors/DoorRight"])
+
+
+def ambulance_parts(name, scale):
+    """The markers, doors, stretcher and load of an ambulance of outer size `scale`."""
+    half = scale[2] / 2.0
+    side = scale[0] / 2.0 + 0.6
+    door = lambda n, x: obj(n, pos=(x, scale[1] / 2.0, -half), comps=[comp("Animator", controller="AmbulanceDoor")])
+    return [
         obj("PlayerPoint", pos=(-side, 0.0, 1.0), rot=(0.0, -90.0, 0.0)),
         # Behind the rear doors, facing them: opening the doors and the stretcher.
         obj("DoorPosition0", pos=(-0.5, 0.0, -half - 1.2)),
         obj("DoorPosition1", pos=(0.5, 0.0, -half - 1.4)),
         # Beside the driver's door, facing it: getting in.
         obj("DoorPosition2", pos=(-side, 0.0, half - 1.4), rot=(0.0, 90.0, 0.0)),
-        obj("Straitcher", pos=(0.0, 0.6, -half + 1.6)),
+        obj("Doors", children=[door("DoorLeft", -scale[0] / 4.0), door("DoorRight", scale[0] / 4.0)]),
+        obj("Straitcher", pos=(0.0, 0.6, -half + 1.6), comps=[comp("Animator", controller="Stretcher")]),
         obj("Patients", pos=(0.0, 1.0, -half + 1.6), children=[obj("Patient%02d" % k, active=False) for k in range(20)]),
         # Instruments lying in the back; the one the hero takes is hidden.
         obj("AmbulanceObjects", pos=(0.6, 0.9, -half + 1.0),
@@ -836,7 +886,22 @@ def build_ambulance(name, scale):
         obj("lights", active=False, pos=(0.0, scale[1], half - 1.0),
             children=[obj("LightLeft", pos=(-0.5, 0.0, 0.0)), obj("LightRight", pos=(0.5, 0.0, 0.0))]),
     ]
-    return {"object": obj(name, tag="Vehicle", comps=[controller], children=children)}
+
+
+def build_ambulance(name, scale):
+    width, height, length = scale
+    clearance = 0.45  # the chassis box starts above the wheels' reach
+    chassis = (width, height - clearance, length)
+    components = [
+        ambulance_controller(name + "/"),
+        comp("Rigidbody", mass=1800.0, drag=0.05, angular_drag=0.5, is_kinematic=False, use_gravity=True),
+        comp("BoxCollider", is_trigger=False, center=vec(0.0, clearance + chassis[1] / 2.0, 0.0), size=vec(*chassis)),
+        comp("CarController", wheel_radius=0.42, track=width - 0.3, wheelbase=length * 0.62, wheel_height=0.7,
+             suspension_rest=0.35, max_speed_kmh=100.0, player_vehicle=True),
+        comp("FailCheck"),
+    ]
+    children = [obj("Body", pos=(0.0, height / 2.0, 0.0), scale=scale)] + ambulance_parts(name, scale)
+    return {"object": obj(name, tag="Vehicle", comps=components, children=children)}
 
 
 # ---------------------------------------------------------------------------
@@ -872,7 +937,8 @@ def main(argv):
         generated,
         "",
         "Named assets by kind; the files come with the renderer and the audio output.",
-    ], {"sprite": {s: {} for s in SPRITES}, "sound": {s: {} for s in SOUNDS}}))
+    ], {"sprite": {s: {} for s in SPRITES},
+        "sound": {s: Flow({"file": "../sounds/%s.wav" % s}) for s in SOUNDS}}))
 
 
 if __name__ == "__main__":

@@ -50,6 +50,10 @@ float CarController::forward_speed_mps() const {
   return body ? glm::dot(body->velocity, game_object().forward()) : 0.f;
 }
 
+void CarController::on_enable() {
+  if (player_vehicle) register_as_player_vehicle();
+}
+
 void CarController::on_disable() { command_ = DriveCommand{0.f, 1.f, steer_}; }
 
 void CarController::read_player(float& throttle, float& steer, bool& handbrake) const {
@@ -116,6 +120,7 @@ void CarController::reflect(TypeBuilder<CarController>& t) {
       .field<&CarController::steer_rate>("steer_rate")
       .field<&CarController::control>("control")
       .field<&CarController::reverse_camera>("reverse_camera")
+      .field<&CarController::player_vehicle>("player_vehicle")
       .op<&CarController::register_as_player_vehicle>("register_as_player_vehicle")
       .op<&CarController::set_control>("set_control")
       .op<&CarController::set_reverse_camera>("set_reverse_camera");

@@ -73,6 +73,7 @@ class CarController : public Component {
   // --- flags ----------------------------------------------------------------
   bool control = true;          // off: ignores every input and brakes
   bool reverse_camera = false;  // the follow camera looks back at the car from ahead
+  bool player_vehicle = false;  // registers itself as the player's vehicle each time it becomes live
 
   // Steering by code, like the player's controls: throttle -1..1 (negative
   // brakes, then reverses), steer -1..1 (positive right). Kept until cleared.
@@ -94,6 +95,7 @@ class CarController : public Component {
   // Written by the simulation after each step.
   void set_vehicle_report(const VehicleReport& report) { report_ = report; }
 
+  void on_enable() override;
   void on_disable() override;
   void fixed_update() override;
 

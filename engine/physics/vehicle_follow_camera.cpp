@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/car_controller.h"
+#include "engine/physics/flight_system.h"
 
 namespace engine {
 
@@ -17,7 +18,9 @@ float ease(float dt, float time_constant) { return time_constant <= 0.f ? 1.f : 
 
 GameObject* VehicleFollowCamera::followed() const {
   if (GameObject* own = target.get()) return own;
-  if (CarController* car = CarController::controllable.get()) return &car->game_object();
+  // A vehicle in the air is the one being flown; otherwise the player's car.
+  if (FlightSystem* flight = FlightSystem::active()) return &flight->game_object();
+  if (CarController* car = CarController::controllable.get(); car && car->is_live()) return &car->game_object();
   return nullptr;
 }
 

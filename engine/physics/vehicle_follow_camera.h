@@ -5,8 +5,9 @@
 // looks at the target's position raised by `look_height`. With the target's
 // CarController set to reverse_camera it sits ahead of the car looking back.
 //
-// Without a target it follows the registered player vehicle
-// (CarController::controllable); with neither it stays where it is. It snaps
+// Without a target it follows the active flight system's vehicle, else the
+// registered player car (CarController::controllable) while it is live;
+// with none of them it stays where it is. It snaps
 // into place the first frame it has a target and whenever the target changes.
 #include "engine/core/reflection.h"
 

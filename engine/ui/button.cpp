@@ -16,6 +16,8 @@ bool Button::release() {
   pressed_ = false;
   if (!was_pressed || !can_act()) return false;
   run(on_release);
+  // Hidden before on_click runs, so that the click's operation has the last word.
+  if (hide_on_click) game_object().set_active(false);
   run(on_click);
   return true;
 }
@@ -49,7 +51,8 @@ void Button::reflect(TypeBuilder<Button>& t) {
   t.field<&Button::interactable>("interactable")
       .field<&Button::on_click>("on_click")
       .field<&Button::on_press>("on_press")
-      .field<&Button::on_release>("on_release");
+      .field<&Button::on_release>("on_release")
+      .field<&Button::hide_on_click>("hide_on_click");
 }
 
 Button* find_shown_button_calling(const World& world, std::string_view component, std::string_view operation) {

@@ -5,6 +5,9 @@
 //   finger lifted on it  release()  runs on_release, then on_click
 //   a tap                click()    both at once
 //
+// With hide_on_click the button hides its own object when a tap finishes,
+// just before on_click runs.
+//
 // A button acts only while it is live (enabled, its object active in the
 // scene) and interactable; otherwise each of these does nothing and returns
 // false. A button that stops being live while held forgets the press without
@@ -23,6 +26,7 @@ class Button : public Component {
   List<Binding> on_click;    // a finished tap: finger down and up on the button
   List<Binding> on_press;    // the finger goes down (hold buttons)
   List<Binding> on_release;  // the finger lifts after a press (hold buttons)
+  bool hide_on_click = false;  // a one-shot button: a finished tap hides its object
 
   // Each returns true when the button acted.
   bool press();

@@ -1,6 +1,7 @@
 #pragma once
 // Swaps the ground ambulance for the flying one at the same place, and back.
 #include "engine/core/reflection.h"
+#include "game/rescue/rescue_counts.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ class KX_FlyingCarController : public engine::Component {
         .field<&KX_FlyingCarController::MianFlyingAmbulance>("MianFlyingAmbulance")
         .field<&KX_FlyingCarController::ambulance>("ambulance")
         .field<&KX_FlyingCarController::GroundControls>("GroundControls")
-        .field<&KX_FlyingCarController::FlyingAmbulance>("FlyingAmbulance")
+        .field<&KX_FlyingCarController::FlyingAmbulance>("FlyingAmbulance", {.min_size = kAmbulanceCount})
         .field<&KX_FlyingCarController::FlyControls>("FlyControls")
         .field<&KX_FlyingCarController::FlyButton>("FlyButton")
         .field<&KX_FlyingCarController::GroundButton>("GroundButton")

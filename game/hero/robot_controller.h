@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/reflection.h"
+#include "game/rescue/rescue_counts.h"
 
 namespace game {
 
@@ -25,8 +26,8 @@ class RobotController : public engine::Component {
   void CallLevelComplete();
 
   static void reflect(engine::TypeBuilder<RobotController>& t) {
-    t.field<&RobotController::Instruments>("Instruments")
-        .field<&RobotController::patient>("patient")
+    t.field<&RobotController::Instruments>("Instruments", {.min_size = kInstrumentCount})
+        .field<&RobotController::patient>("patient", {.min_size = kRescueLevelCount})
         .field<&RobotController::Arrow>("Arrow")
         .op<&RobotController::CallLevelComplete>("CallLevelComplete");
   }

@@ -3,6 +3,7 @@
 // casualties and instruments inside, siren lights and guide arrow.
 #include "engine/anim/animator.h"
 #include "engine/core/reflection.h"
+#include "game/rescue/rescue_counts.h"
 
 namespace game {
 
@@ -31,8 +32,8 @@ class AmbulanceController : public engine::Component {
     t.field<&AmbulanceController::PlayerPoint>("PlayerPoint")
         .field<&AmbulanceController::DoorPosition>("DoorPosition", {.min_size = 3})
         .field<&AmbulanceController::Straitcher>("Straitcher")
-        .field<&AmbulanceController::Patients>("Patients")
-        .field<&AmbulanceController::AmbulanceObjects>("AmbulanceObjects")
+        .field<&AmbulanceController::Patients>("Patients", {.min_size = kRescueLevelCount})
+        .field<&AmbulanceController::AmbulanceObjects>("AmbulanceObjects", {.min_size = kInstrumentCount})
         .field<&AmbulanceController::Arrow>("Arrow")
         .field<&AmbulanceController::lights>("lights")
         .field<&AmbulanceController::doors>("doors")

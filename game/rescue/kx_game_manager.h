@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "game/rescue/ambulance_levels.h"
+#include "game/rescue/rescue_counts.h"
 #include "game/rescue/step_table.h"
 
 namespace game {

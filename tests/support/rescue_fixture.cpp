@@ -369,7 +369,16 @@ std::string RescueWorld::scene_text(const RescueScene& options) {
   objects.push_back(obj("VehicleCanvas", false));
   objects.push_back(with_component(obj("VehicleMinimap", false), "MiniMapController"));
   objects.push_back(obj("TouchPad", false));
-  objects.push_back(with_component(obj("FlyingSwitcher"), "KX_FlyingCarController"));
+  // The switcher's flying models (the hero tests put theirs in place of these).
+  Node switcher = obj("FlyingSwitcher");
+  Node switch_component = component("KX_FlyingCarController");
+  for (int k = 0; k < 4; ++k) {
+    const std::string model = "Model" + std::to_string(k);
+    switcher["children"].push_back(obj(model, false));
+    switch_component["FlyingAmbulance"].push_back("FlyingSwitcher/" + model);
+  }
+  switcher["components"].push_back(switch_component);
+  objects.push_back(switcher);
 
   Node siren = obj("Siren");
   Node source = component("AudioSource");

@@ -102,6 +102,7 @@ class HeroWorld : public RescueWorld {
     root.set_position({30.f, 12.f, -8.f});
     root.add_component<engine::FlightSystem>();
     root.add_component<game::AmbulanceController>();
+    s.FlyingAmbulance.clear();
     for (int k = 0; k < kFlyingModels; ++k) {
       engine::GameObject& model = world.create_object("Model" + std::to_string(k), &root);
       model.set_active(false);

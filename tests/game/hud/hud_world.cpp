@@ -40,8 +40,9 @@ const char* level_key(int mode) {
 
 }  // namespace
 
-HudWorld::HudWorld()
+HudWorld::HudWorld(bool simulate)
     : data_dir(make_temp_dir()), services(world.log()), content(world, RH_CONTENT_DIR) {
+  if (!simulate) systems.physics().set_backend(nullptr);
   engine::register_engine_types();
   game::register_types();
   world.set_services(&services);

@@ -42,7 +42,9 @@ class HudWorld {
   static constexpr float kFrame = 1.f / 60.f;  // real seconds per frame
   static constexpr int kGameplayScene = 4;
 
-  HudWorld();
+  // With `simulate` off the physics runs no rigid-body simulation: bodies
+  // stay where the game puts them and contacts are made by hand only.
+  explicit HudWorld(bool simulate = true);
   ~HudWorld();
   HudWorld(const HudWorld&) = delete;
   HudWorld& operator=(const HudWorld&) = delete;

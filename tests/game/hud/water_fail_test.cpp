@@ -1,4 +1,4 @@
-// Water fails a level: the hero's water check meeting the river through the
+// Water fails a level: the hero meeting the river through the
 // physics contacts stops the timer at once and opens the fail panel 0.5 s
 // later, once.
 #include <gtest/gtest.h>
@@ -40,20 +40,20 @@ class HudWater : public testing::TestWithParam<WaterCase> {
     w.choose(1, 3);
     w.start();
     w.manager().GamePlay();  // City 3 is played on foot
-    ASSERT_TRUE(w.active("Hero/WaterCheck"));
+    ASSERT_TRUE(w.active("Hero"));
     w.object("River").set_tag(GetParam().tag);
   }
 
   // Makes the contact and steps until the physics has delivered it.
   void enter_river() {
-    w.systems.physics().begin_contact(w.collider("Hero/WaterCheck"), w.collider("River"));
+    w.systems.physics().begin_contact(w.collider("Hero"), w.collider("River"));
     const double made = w.world.time().game_time;
     while (w.world.time().game_time < made + 0.02 + 1e-6) w.frames(1);
-    ASSERT_TRUE(w.systems.physics().touching(w.collider("Hero/WaterCheck"), w.collider("River")));
+    ASSERT_TRUE(w.systems.physics().touching(w.collider("Hero"), w.collider("River")));
     entered = w.world.time().game_time;
   }
   void leave_river() {
-    w.systems.physics().end_contact(w.collider("Hero/WaterCheck"), w.collider("River"));
+    w.systems.physics().end_contact(w.collider("Hero"), w.collider("River"));
     w.frames(2);
   }
   // Steps until `seconds` of game time have passed since the contact.
@@ -98,9 +98,9 @@ TEST(HudWaterLeftAtOnce, StillFails) {
   w.start();
   w.manager().GamePlay();
   engine::PhysicsWorld& physics = w.systems.physics();
-  physics.begin_contact(w.collider("Hero/WaterCheck"), w.collider("River"));
+  physics.begin_contact(w.collider("Hero"), w.collider("River"));
   w.frames(3);
-  physics.end_contact(w.collider("Hero/WaterCheck"), w.collider("River"));
+  physics.end_contact(w.collider("Hero"), w.collider("River"));
   ASSERT_FALSE(w.manager().TimeCount);
   w.game_seconds(1.0);
   EXPECT_TRUE(w.active("Canvas/Fail_Pannel"));
