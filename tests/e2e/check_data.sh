@@ -46,6 +46,11 @@ sed -i -E "${ref_line}s/Player: Hero\$/Player: NoSuchHero/" "$scene"
 type_line=$(line_of '^ +Timer: ')
 sed -i -E "${type_line}s/Timer: .*/Timer: abc/" "$scene"
 
+# 4. A list shorter than the game indexes it: an ambulance with 19 casualty places, not 20.
+ambulance="$copy/stored/Ambulance2.yaml"
+grep -q -E '^ +- Ambulance2/Patients/Patient19$' "$ambulance" || fail "Ambulance2 has no Patient19 entry to drop"
+sed -i -E '/^ +- Ambulance2\/Patients\/Patient19$/d' "$ambulance"
+
 "$BIN" --check-data --content "$copy" >"$tmp/broken.out" 2>"$tmp/broken.err"
 status=$?
 [ "$status" -ne 0 ] || fail "broken content: exit 0, expected non-zero"
@@ -65,9 +70,12 @@ $(cat "$tmp/broken.out")"
 expect_problem "$unknown_line" "soundCountre" "unknown field"
 expect_problem "$ref_line" "NoSuchHero" "missing object"
 expect_problem "$type_line" "abc" "wrong value type"
-
-count=$(grep -c . "$tmp/broken.out")
-[ "$count" -eq 3 ] || fail "expected 3 problems, got $count:
+short=$(grep -c -E "(^|/)stored/Ambulance2\.yaml:[0-9]+: .*'Patients'.*needs at least 20 entries, has 19" "$tmp/broken.out")
+[ "$short" -eq 1 ] || fail "short list: expected one problem in stored/Ambulance2.yaml naming 'Patients'; output:
 $(cat "$tmp/broken.out")"
 
-echo "PASS: check-data accepts the shipped content and locates three faults"
+count=$(grep -c . "$tmp/broken.out")
+[ "$count" -eq 4 ] || fail "expected 4 problems, got $count:
+$(cat "$tmp/broken.out")"
+
+echo "PASS: check-data accepts the shipped content and locates four faults"
