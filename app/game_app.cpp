@@ -7,6 +7,7 @@
 #include "app/window_loop.h"
 
 #include "engine/anim/clip_library.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/world.h"
 #include "engine/engine_systems.h"
 #include "engine/register_types.h"
@@ -50,6 +51,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
   // The scene goes before the services it may still write to.
   content_.reset();
+  if (world_ && audio_) world_->remove_system(audio_.get());
   if (world_ && render_assets_) world_->remove_system(render_assets_.get());
   if (world_ && systems_) systems_->detach(*world_);
   world_.reset();
@@ -99,6 +101,10 @@ int GameApp::start() {
   render_assets_ = std::make_unique<engine::RenderAssets>();
   for (const engine::Problem& p : render_assets_->load(content_root)) log.error(p.to_string());
   world_->add_system(render_assets_.get());
+  if (!options_.headless) {
+    audio_ = std::make_unique<engine::AudioOutput>(log);
+    if (audio_->open(content_root)) world_->add_system(audio_.get());
+  }
   if (content_->scene_count() == 0) {
     std::fprintf(stderr, "rescuehero: no scenes could be loaded from '%s'\n", content_root.c_str());
     return 2;
@@ -169,6 +175,8 @@ int run_main(int argc, const char* const* argv) {
     engine::Problems problems = engine::ContentLibrary::check_all(root);
     const engine::Problems clips = engine::check_animations(root);
     problems.insert(problems.end(), clips.begin(), clips.end());
+    const engine::Problems sounds = engine::check_sounds(root);
+    problems.insert(problems.end(), sounds.begin(), sounds.end());
     for (const engine::Problem& p : problems) std::printf("%s\n", p.to_string().c_str());
     std::fprintf(stderr, "check-data: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                  root.c_str());

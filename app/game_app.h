@@ -13,6 +13,7 @@ class ContentLibrary;
 class Log;
 class EngineSystems;
 class RenderAssets;
+class AudioOutput;
 struct Services;
 }  // namespace engine
 
@@ -48,6 +49,7 @@ class GameApp {
   std::unique_ptr<engine::ContentLibrary> content_;
   std::unique_ptr<engine::EngineSystems> systems_;
   std::unique_ptr<engine::RenderAssets> render_assets_;
+  std::unique_ptr<engine::AudioOutput> audio_;  // in a window only
   InputTimeline timeline_;
 };
 

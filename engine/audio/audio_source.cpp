@@ -10,6 +10,7 @@ void AudioSource::play() {
   if (!is_live()) return;
   playing_ = true;
   time_s_ = 0.f;
+  ++play_count_;
 }
 
 void AudioSource::stop() {

@@ -9,6 +9,8 @@
 // itself, or wraps when it loops; of unknown length (0) it plays until stopped.
 // A source stops when it stops being live, and starts on becoming live when
 // `play_on_enable` is set; play() on a source that is not live does nothing.
+// In a window the audio output (audio_output.h) plays the clip and sets
+// `length_s` from the decoded sound.
 #include "engine/audio/sound.h"
 #include "engine/core/reflection.h"
 
@@ -29,6 +31,9 @@ class AudioSource : public Component {
   bool is_playing() const { return playing_; }
   // Seconds into the clip.
   float time_s() const { return time_s_; }
+  // How many times play() has started it: the audio output restarts the
+  // sound when this changes.
+  uint32_t play_count() const { return play_count_; }
 
   // Stops every source from advancing, or lets them go on.
   static void set_global_pause(bool paused) { global_pause_ = paused; }
@@ -45,6 +50,7 @@ class AudioSource : public Component {
 
   bool playing_ = false;
   float time_s_ = 0.f;
+  uint32_t play_count_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/audio/sound_bank.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include "engine/audio/sound_decoder.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
+}  // namespace
+
+Problems SoundBank::load(const fs::path& content_root) {
+  const fs::path file = content_root / "assets" / "assets.yaml";
+  std::error_code ec;
+  const fs::path relative = fs::relative(file, content_root.parent_path(), ec);
+  const std::string label = ec || relative.empty() ? file.string() : relative.string();
+  assets_dir_ = content_root / "assets";
+  if (!fs::exists(file)) return {};
+  try {
+    return read(YAML::LoadFile(file.string()), label);
+  } catch (const YAML::Exception& e) {
+    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
+  }
+}
+
+Problems SoundBank::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
+  assets_dir_ = assets_dir;
+  try {
+    return read(YAML::Load(yaml), label);
+  } catch (const YAML::Exception& e) {
+    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
+  }
+}
+
+Problems SoundBank::read(const YAML::Node& root, const std::string& label) {
+  Problems problems;
+  const YAML::Node sounds = root.IsMap() ? root["sound"] : YAML::Node();
+  if (!sounds || !sounds.IsMap()) return problems;
+  for (const auto& entry : sounds) {
+    const std::string name = entry.first.Scalar();
+    const YAML::Node file = entry.second.IsMap() ? entry.second["file"] : YAML::Node();
+    if (!file || clips_.count(name)) continue;
+    if (!file.IsScalar()) {
+      problems.push_back({label, line_of(file), "sound '" + name + "': the file is a path"});
+      continue;
+    }
+    const fs::path path = assets_dir_ / file.Scalar();
+    if (!fs::exists(path)) continue;  // reported by the catalogue's check
+    auto clip = std::make_unique<SoundClip>();
+    std::string error;
+    if (!decode_sound_file(path, sample_rate_hz_, *clip, error)) {
+      problems.push_back({label, line_of(file), "sound '" + name + "': cannot read '" + file.Scalar() + "': " + error});
+      continue;
+    }
+    clips_.emplace(name, std::move(clip));
+  }
+  return problems;
+}
+
+const SoundClip* SoundBank::find(std::string_view name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+Problems check_sounds(const fs::path& content_root) {
+  SoundBank bank;
+  return bank.load(content_root);
+}
+
+}  // namespace engine
