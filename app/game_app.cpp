@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -16,6 +18,7 @@
 #include "engine/scene/content.h"
 #include "engine/scene/dump.h"
 #include "engine/services/services.h"
+#include "game/autoplay/autoplayer.h"
 #include "game/register_types.h"
 
 namespace app {
@@ -24,6 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr float kHeadlessFrame = 1.f / 60.f;
+constexpr double kAutoplayLimitS = 1200.0;  // simulated real seconds, without --seconds
 
 int scene_index(const std::string& scene, const engine::SceneSource& source) {
   int index = -1;
@@ -123,6 +127,8 @@ int GameApp::start() {
     std::fprintf(stderr, "rescuehero: scene '%s' could not be loaded\n", options_.scene.c_str());
     return 2;
   }
+  // The first scene's navigation mesh is part of loading it, not of its first frame.
+  systems_->navigation().refresh(*world_);
   write_due_dumps();
   return 0;
 }
@@ -149,13 +155,40 @@ void GameApp::write_due_dumps() {
   }
 }
 
-int GameApp::run_headless() {
-  while (!should_stop()) frame(kHeadlessFrame);
+void GameApp::write_remaining_dumps() {
   // Dumps asked for past the end are written with the final state.
   for (DumpRequest& d : options_.dumps)
     if (d.at_seconds >= 0) d.at_seconds = 0;
   write_due_dumps();
+}
+
+int GameApp::run_headless() {
+  if (options_.autoplay) return run_autoplay();
+  while (!should_stop()) frame(kHeadlessFrame);
+  write_remaining_dumps();
   return 0;
+}
+
+int GameApp::run_autoplay() {
+  if (!options_.seconds) options_.seconds = kAutoplayLimitS;
+  game::Autoplayer bot(*world_, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  const double game_start = world_->time().game_time;
+  const auto wall_start = std::chrono::steady_clock::now();
+  while (bot.outcome() == game::Outcome::Playing && !should_stop()) {
+    bot.act();
+    frame(kHeadlessFrame);
+  }
+  const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double game_s = world_->time().game_time - game_start;
+  const game::Outcome outcome = bot.outcome();
+  const char* how = outcome == game::Outcome::Complete ? "completed"
+                    : outcome == game::Outcome::Fail   ? "failed"
+                                                       : "timed out";
+  std::printf("autoplay: %s in %.1f game s, %.2f wall s, %.0fx real time\n", how, game_s, wall_s,
+              game_s / std::max(wall_s, 1e-6));
+  std::fflush(stdout);
+  write_remaining_dumps();
+  return outcome == game::Outcome::Complete ? 0 : 1;
 }
 
 int run_main(int argc, const char* const* argv) {

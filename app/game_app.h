@@ -27,7 +27,8 @@ class GameApp {
   // Sets everything up and loads the first scene; returns 0, or the exit
   // status to end with (2: bad arguments or content that cannot be loaded).
   int start();
-  // Runs headless frames of 1/60 s until --seconds or a quit request.
+  // Runs headless frames of 1/60 s until --seconds or a quit request; with
+  // --autoplay, until an outcome panel shows (see run_autoplay).
   int run_headless();
   // One frame of `real_seconds`, with the timeline and dumps around it.
   void frame(float real_seconds);
@@ -41,6 +42,10 @@ class GameApp {
 
  private:
   void write_due_dumps();
+  void write_remaining_dumps();
+  // The bot plays until an outcome panel shows or --seconds pass; prints its
+  // progress and the speed; 0 on the complete panel, else 1.
+  int run_autoplay();
 
   Options options_;
   std::filesystem::path data_dir_;

@@ -34,9 +34,12 @@ const char* usage() {
          "  --content DIR         the content root to load\n"
          "  --check-data          validate all content and exit\n"
          "  --input FILE          play a scripted timeline of player inputs (YAML)\n"
+         "  --autoplay            headless: a bot plays the rescue level with the player's inputs; exit 0 on\n"
+         "                        the complete panel, 1 on the fail panel or a time-out (--seconds, default 1200)\n"
          "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n"
          "  --screenshot FILE --at S\n"
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
+         "  --frame-stats         in a window, print frame time percentiles and peak memory at the end\n"
          "\n"
          "In a window: F1 shows the keys, F11 switches full screen.\n";
 }
@@ -64,6 +67,10 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.headless = true;
     } else if (arg == "--offline") {
       out.offline = true;
+    } else if (arg == "--frame-stats") {
+      out.frame_stats = true;
+    } else if (arg == "--autoplay") {
+      out.autoplay = true;
     } else if (arg == "--check-data") {
       out.check_data = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -129,6 +136,14 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
     }
   }
   if (waiting_for_at) return needs_at();
+  if (out.headless && out.frame_stats) {
+    error = "--frame-stats needs a window: leave out --headless";
+    return false;
+  }
+  if (out.autoplay && !out.headless) {
+    error = "--autoplay needs --headless";
+    return false;
+  }
   if (out.headless && !out.screenshots.empty()) {
     error = "--screenshot needs a window: leave out --headless";
     return false;

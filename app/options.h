@@ -31,8 +31,10 @@ struct Options {
   std::string content_dir;          // empty: the shipped content
   bool check_data = false;
   std::string input_file;
+  bool autoplay = false;            // headless: a bot plays the rescue level; exit 0 on the complete panel
   std::vector<DumpRequest> dumps;
   std::vector<ScreenshotRequest> screenshots;
+  bool frame_stats = false;         // in a window: print frame time percentiles and peak memory at the end
   bool help = false;
 };
 

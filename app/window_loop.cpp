@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "app/game_app.h"
 #include "engine/core/world.h"
+#include "engine/platform/frame_stats.h"
 #include "engine/platform/input_pump.h"
 #include "engine/platform/keys.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/services/services.h"
+#include "engine/ui/advert_overlay.h"
 
 namespace app {
 
@@ -70,6 +73,10 @@ int run_windowed(Options options) {
   world.add_system(&renderer);
 
   engine::InputPump pump;
+  engine::AdvertOverlay advert;
+  renderer.set_advert(&advert);
+  std::optional<engine::FrameStats> stats;
+  if (game.options().frame_stats) stats.emplace();
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
@@ -77,6 +84,9 @@ int run_windowed(Options options) {
   double frame_seconds = kFirstFrameSeconds;
   double last = window.now_seconds();
   while (!closed && !game.should_stop()) {
+    // An advert asked for last frame covers the game: what the player held lets go.
+    if (advert.notice(game.services().adverts)) pump.release_all(world);
+
     // Input: the window's events since the last frame.
     events.clear();
     window.poll_events(events);
@@ -84,6 +94,7 @@ int run_windowed(Options options) {
     for (const engine::PlatformEvent& e : events) {
       using Type = engine::PlatformEvent::Type;
       if (e.type == Type::Quit) closed = true;
+      if (advert.take(e)) continue;
       if (e.type == Type::KeyDown && e.key == engine::keys::kF1) {
         if (!e.repeat) renderer.set_overlay((help = !help) ? kHelp : "");
         continue;
@@ -105,11 +116,18 @@ int run_windowed(Options options) {
     window.present();
 
     const double now = window.now_seconds();
+    if (stats) stats->add(now - last, window.swapped_at_seconds() - last);
     frame_seconds = std::clamp(now - last, 0.0, kMaxFrameSeconds);
     last = now;
+    advert.advance(static_cast<float>(frame_seconds));
   }
   world.remove_system(&renderer);
   renderer.end_gpu();
+  if (stats) {
+    const std::string report = stats->report(engine::peak_resident_kb());
+    std::printf("%s\n", report.c_str());
+    world.log().info(report);
+  }
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
 #include "game/stunts/stunt_game_manager.h"
+#include "game/utility/map_components.h"
 
 namespace game {
 
@@ -36,6 +37,9 @@ void register_types() {
   register_component<Int_F_S_Ads>("Int_F_S_Ads");
   register_component<Loadingonnext>("Loadingonnext");
   register_component<StuntGameManager>("StuntGameManager");
+  register_component<AssignMapTarget>("AssignMapTarget");
+  register_component<MapCheck>("MapCheck");
+  register_component<MapIconCheck>("MapIconCheck");
 }
 
 }  // namespace game

@@ -11,7 +11,10 @@ Writes, under CONTENT_DIR (default: the content/ folder next to tools/):
 
 The 20 rescue level records are repetitive, so their per-level data (places,
 props, texts, timers) lives in the tables below and the scene is built from
-them. The output is deterministic: the same tables give the same bytes.
+them. What the player sees (the city, the jungle, the models, the materials)
+comes from tools/scenery.py, and the pictures it names from
+tools/make_sprites.py. The output is deterministic: the same tables give the
+same bytes.
 Python 3 standard library only.
 """
 
@@ -19,6 +22,8 @@ import math
 import os
 import re
 import sys
+
+import scenery
 
 TOOL = "tools/make_gameplay_scene.py"
 
@@ -142,6 +147,9 @@ def comp(type_name, **fields):
     c = {"type": type_name}
     c.update(fields)
     return c
+
+
+scenery.use(obj, comp, vec)
 
 
 def binding(target, component, op, arg=None):
@@ -509,7 +517,7 @@ def build_level(i, lv):
         "CallButton": root + "/CallButton",
         "Timer": float(lv["timer"]),
     }
-    level_obj = obj("Level%02d" % i, pos=site, children=children)
+    level_obj = scenery.dress_level(i, obj("Level%02d" % i, pos=site, children=children), lv.get("animal"))
     return level_obj, record
 
 
@@ -608,7 +616,7 @@ def build_canvas():
                                           on_press=[binding(FLY, "KX_FlyingCarController", "move_forward", True)],
                                           on_release=[binding(FLY, "KX_FlyingCarController", "move_forward", False)])]),
         ]),
-        obj("FlyTutorial", comps=[rect((0.5, 0.0), (600.0, 40.0), (0.0, 250.0)), label("Tap the wings to fly over the traffic", 22.0)]),
+        obj("FlyTutorial", comps=[rect((0.5, 0.0), (600.0, 40.0), (0.0, 95.0)), label("Tap the wings to fly over the traffic", 22.0)]),
         obj("SirenButton", comps=[rect((0.0, 1.0), (90.0, 90.0), (70.0, -170.0)), image("soundOff"),
                                   comp("Button", interactable=True, on_click=[binding(gm, "KX_GameManager", "AmbulanceSound")])]),
     ])
@@ -734,23 +742,27 @@ def build():
              walk_speed_mps=4.0, run_speed_mps=8.0, fly_speed_mps=12.0),
         comp("Animator", controller="Hero"),
         comp("FailCheck"),
+        comp("AssignMapTarget"),
     ], children=[
         obj("Arrow", pos=(0.0, 2.4, 0.0), comps=[comp("AmbulanceArrow", target=None)]),
         obj("Instruments", pos=(0.35, 1.0, 0.3), children=[
             obj(n, active=False, children=[obj(effect, active=False, pos=(0.0, 0.0, 0.4))]) for n, effect in INSTRUMENTS]),
         obj("Carried", pos=(0.0, 1.2, 0.35), children=[obj("Patient%02d" % k, active=False) for k in range(20)]),
     ])
+    scenery.dress_hero(hero, INSTRUMENTS)
 
     flying_root = "FlyingAmbulance/"
     flying = obj("FlyingAmbulance", active=False, comps=[
         ambulance_controller(flying_root),
-        comp("FlightSystem", speed=0.0, turn_rate_dps=70.0, climb_rate_mps=6.0, min_altitude=3.0, max_altitude=60.0,
+        # Low enough that the body (2.4 m tall) dips into the 3 m high zones on the ground.
+        comp("FlightSystem", speed=0.0, turn_rate_dps=70.0, climb_rate_mps=6.0, min_altitude=1.0, max_altitude=60.0,
              joystick="Canvas/VehicleCanvas/FlyControls/FlyJoystick"),
         comp("Rigidbody", mass=1200.0, is_kinematic=True, use_gravity=False),
         comp("BoxCollider", is_trigger=False, center=vec(0.0, 1.2, 0.0), size=vec(2.2, 2.4, 5.6)),
     ], children=[
         obj("FlyingAmbulance%d" % k, active=False, children=[obj("Body", scale=(2.2, 2.4, 5.6)), obj("Rotors", pos=(0.0, 2.6, 0.0))])
         for k in range(4)] + ambulance_parts("FlyingAmbulance", (2.2, 2.4, 5.6)))
+    scenery.dress_flying(flying, (2.2, 2.4, 5.6))
     switcher = obj("FlyingCarController", comps=[comp(
         "KX_FlyingCarController",
         MianGroundAmbulance=None,
@@ -818,7 +830,8 @@ def build():
     objects = [
         obj("GameManager", comps=[manager]),
         obj("Ground", pos=(0.0, 0.0, -250.0), scale=(800.0, 1.0, 1500.0),
-            comps=[comp("BoxCollider", is_trigger=False, center=vec(0.0, -0.5, 0.0), size=vec(1.0, 1.0, 1.0))]),
+            comps=[comp("BoxCollider", is_trigger=False, center=vec(0.0, -0.5, 0.0), size=vec(1.0, 1.0, 1.0))],
+            children=scenery.ground()),
         hero,
         switcher,
         flying,
@@ -835,7 +848,8 @@ def build():
         obj("OpenLockSound", comps=[comp("AudioSource", clip="open_lock", loop=False, volume=1.0, play_on_enable=False)]),
         obj("Music", children=music),
         obj("Levels", children=levels),
-    ]
+        scenery.world(levels, RIVER, [CITY_AMBULANCE_BAY, JUNGLE_AMBULANCE_BAY]),
+    ] + scenery.environment()
     return {"objects": objects}
 
 
@@ -869,7 +883,7 @@ def ambulance_parts(name, scale):
     half = scale[2] / 2.0
     side = scale[0] / 2.0 + 0.6
     door = lambda n, x: obj(n, pos=(x, scale[1] / 2.0, -half), comps=[comp("Animator", controller="AmbulanceDoor")])
-    return [
+    return scenery.dress_parts(name, scale, [
         obj("PlayerPoint", pos=(-side, 0.0, 1.0), rot=(0.0, -90.0, 0.0)),
         # Behind the rear doors, facing them: opening the doors and the stretcher.
         obj("DoorPosition0", pos=(-0.5, 0.0, -half - 1.2)),
@@ -885,7 +899,7 @@ def ambulance_parts(name, scale):
         obj("Arrow", pos=(0.0, scale[1] + 0.8, 0.0), comps=[comp("AmbulanceArrow", target=None)]),
         obj("lights", active=False, pos=(0.0, scale[1], half - 1.0),
             children=[obj("LightLeft", pos=(-0.5, 0.0, 0.0)), obj("LightRight", pos=(0.5, 0.0, 0.0))]),
-    ]
+    ])
 
 
 def build_ambulance(name, scale):
@@ -899,8 +913,10 @@ def build_ambulance(name, scale):
         comp("CarController", wheel_radius=0.42, track=width - 0.3, wheelbase=length * 0.62, wheel_height=0.7,
              suspension_rest=0.35, max_speed_kmh=100.0, player_vehicle=True),
         comp("FailCheck"),
+        comp("AssignMapTarget"),
     ]
     children = [obj("Body", pos=(0.0, height / 2.0, 0.0), scale=scale)] + ambulance_parts(name, scale)
+    children.append(scenery.ambulance_model(name, scale))
     return {"object": obj(name, tag="Vehicle", comps=components, children=children)}
 
 
@@ -937,8 +953,10 @@ def main(argv):
         generated,
         "",
         "Named assets by kind; the files come with the renderer and the audio output.",
-    ], {"sprite": {s: {} for s in SPRITES},
-        "sound": {s: Flow({"file": "../sounds/%s.wav" % s}) for s in SOUNDS}}))
+    ], {"sprite": {s: Flow(f) for s, f in scenery.sprite_entries(SPRITES).items()},
+        "sound": {s: Flow({"file": "../sounds/%s.wav" % s}) for s in SOUNDS},
+        "texture": {t: Flow(f) for t, f in scenery.textures().items()},
+        "material": {m: Flow(f) for m, f in scenery.materials().items()}}))
 
 
 if __name__ == "__main__":

@@ -62,11 +62,11 @@ Quat GameObject::rotation() const {
 }
 
 void GameObject::set_position(const Vec3& p) {
-  local_position_ = parent_ ? Vec3(glm::inverse(parent_->local_to_world()) * glm::vec4(p, 1.f)) : p;
+  set_local_position(parent_ ? Vec3(glm::inverse(parent_->local_to_world()) * glm::vec4(p, 1.f)) : p);
 }
 
 void GameObject::set_rotation(const Quat& r) {
-  local_rotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r;
+  set_local_rotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
 
 void GameObject::look_at(const Vec3& target) { set_rotation(look_rotation(target - position())); }
@@ -84,6 +84,7 @@ Component* GameObject::get_component(const TypeInfo& type) const {
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
+  ++world_->structure_version_;
   component->object_ = this;
   components_.push_back(std::move(component));
   return *components_.back();

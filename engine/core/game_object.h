@@ -56,9 +56,12 @@ class GameObject final : public Object {
   const Vec3& local_position() const { return local_position_; }
   const Quat& local_rotation() const { return local_rotation_; }
   const Vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const Vec3& p) { local_position_ = p; }
-  void set_local_rotation(const Quat& r) { local_rotation_ = r; }
-  void set_local_scale(const Vec3& s) { local_scale_ = s; }
+  void set_local_position(const Vec3& p) { local_position_ = p, ++transform_revision_; }
+  void set_local_rotation(const Quat& r) { local_rotation_ = r, ++transform_revision_; }
+  void set_local_scale(const Vec3& s) { local_scale_ = s, ++transform_revision_; }
+  // Counts the writes to the local transform: a system that caches a pose
+  // in the world compares the revisions of the object and its ancestors.
+  uint32_t transform_revision() const { return transform_revision_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -75,7 +78,7 @@ class GameObject final : public Object {
   Vec3 up() const { return rotation() * kUp; }
   void translate(const Vec3& world_delta) { set_position(position() + world_delta); }
   // Rotates about the object's own axes by `euler_deg`.
-  void rotate(const Vec3& euler_deg) { local_rotation_ = local_rotation_ * quat_from_euler_deg(euler_deg); }
+  void rotate(const Vec3& euler_deg) { set_local_rotation(local_rotation_ * quat_from_euler_deg(euler_deg)); }
   void look_at(const Vec3& world_target);
   glm::mat4 local_to_world() const;
 
@@ -106,6 +109,7 @@ class GameObject final : public Object {
   size_t storage_index_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  uint32_t transform_revision_ = 0;
   Vec3 local_position_{0.f};
   Quat local_rotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 local_scale_{1.f};

@@ -322,6 +322,7 @@ void World::collect_subtree(GameObject& root, std::vector<GameObject*>& out) con
 }
 
 void World::place_in_scene(const std::vector<GameObject*>& roots) {
+  ++structure_version_;
   const size_t first = scratch_.size();
   for (GameObject* root : roots) {
     if (!root->parent_) roots_.push_back(root);
@@ -364,6 +365,7 @@ void World::refresh_live(Component& c) {
   const bool should = !c.destroyed_ && c.woken_ && c.enabled_ && c.object_->active_in_hierarchy_;
   if (should == c.live_) return;
   c.live_ = should;
+  ++structure_version_;
   if (should) {
     guarded(c, "on_enable", [&c] { c.on_enable(); });
     if (!c.live_) return;  // disabled itself while enabling
@@ -406,6 +408,7 @@ void World::remove_from_lists(Component& c) {
 
 void World::activation_changed(GameObject& object) {
   if (!object.in_scene_ || object.destroyed_) return;
+  ++structure_version_;
   const bool above = !object.parent_ || object.parent_->active_in_hierarchy_;
   const size_t first = scratch_.size();
   collect_subtree(object, scratch_);
@@ -497,8 +500,8 @@ GameObject& World::copy_tree(const GameObject& original, GameObject* parent) {
   if (parent) {
     attach_child(*root, parent);
   } else {
-    root->local_position_ = original.position();
-    root->local_rotation_ = original.rotation();
+    root->set_local_position(original.position());
+    root->set_local_rotation(original.rotation());
   }
   return *root;
 }
@@ -509,6 +512,7 @@ void World::destroy(GameObject& object) {
 }
 
 void World::destroy_tree(GameObject& root, bool free_now) {
+  ++structure_version_;
   std::vector<GameObject*> tree;
   collect_subtree(root, tree);
   for (GameObject* o : tree) {
@@ -547,6 +551,7 @@ void World::destroy_tree(GameObject& root, bool free_now) {
 
 void World::destroy(Component& component) {
   if (component.destroyed_) return;
+  ++structure_version_;
   component.destroyed_ = true;
   ++component.sequence_epoch_;
   refresh_live(component);

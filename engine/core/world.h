@@ -155,6 +155,12 @@ class World {
   void guarded(Component& component, std::string_view operation, Fn&& fn);
   // Number of objects alive (scene, unplaced and prototypes).
   size_t object_count() const { return objects_.size(); }
+  // Grows whenever the live scene may have changed shape: an object created,
+  // destroyed, activated, deactivated or re-parented, a component added,
+  // removed, enabled or disabled. Systems that walk the scene for its
+  // components (physics, navigation, controllers looking for a joystick)
+  // walk it again only when it differs. Transforms and fields do not count.
+  uint64_t structure_version() const { return structure_version_; }
 
  private:
   friend class Component;
@@ -226,6 +232,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> component_graveyard_;
   std::vector<GameObject*> roots_;
+  uint64_t structure_version_ = 0;
   std::vector<GameObject*> scratch_;  // subtrees being (de)activated; nested calls use ranges
   mutable std::vector<GameObject*> walk_stack_;  // see walk()
 

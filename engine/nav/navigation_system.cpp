@@ -126,9 +126,7 @@ bool NavigationSystem::build(World& world) {
 
 void NavigationSystem::refresh(World& world) {
   world_ = &world;
-  const auto& roots = world.roots();
-  const Glance now{world.time().frame, world.object_count(), roots.empty() ? Handle{} : roots.front()->handle(),
-                   roots.empty() ? Handle{} : roots.back()->handle()};
+  const Glance now{&world, world.structure_version()};
   if (built_once_ && now == glance_) return;
   glance_ = now;
   const uint64_t fingerprint = gather(world);

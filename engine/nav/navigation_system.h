@@ -12,9 +12,10 @@
 //   - refresh(world): when the set of static boxes differs from the one of
 //     the last build (a scene load, boxes created, destroyed, switched on or
 //     off). It looks in the animation pass of every frame and before every
-//     query and agent path, at most once a frame unless objects were created
-//     or destroyed since: the first query after a scene load already sees the
-//     new scene, a box switched on or off is seen from the next frame.
+//     query and agent path, but walks the scene only when its structure
+//     changed since the last look (World::structure_version): the first
+//     query after a scene load already sees the new scene, and so does the
+//     first after a box is switched on or off.
 //     Moving a static box is not noticed: call build() after doing so.
 // Queries refresh against the world of the last frame, build or refresh.
 //
@@ -94,11 +95,10 @@ class NavigationSystem final : public WorldSystem {
   uint64_t built_fingerprint_ = 0;
   bool built_once_ = false;
 
-  // What the last look at the world saw, to look again only when it may differ.
+  // The world and its structure version at the last look, to look again only when it may differ.
   struct Glance {
-    uint64_t frame = ~0ull;
-    size_t objects = 0;
-    Handle first_root, last_root;
+    const World* world = nullptr;
+    uint64_t version = 0;
     friend bool operator==(const Glance&, const Glance&) = default;
   };
   Glance glance_;

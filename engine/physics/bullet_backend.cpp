@@ -69,30 +69,74 @@ struct ShapeKey {
   friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
-ShapeKey shape_key(const Collider& c) {
+// The collider's kind of shape, from its type (which never changes).
+ShapeKind kind_of(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+  if (dynamic_cast<const MeshCollider*>(&c)) return ShapeKind::Mesh;
+  return ShapeKind::None;
+}
+
+// The key of collider `c` of kind `kind` (kind_of) on an object of world scale `scale`.
+ShapeKey shape_key(const Collider& c, ShapeKind kind, const Vec3& scale) {
   ShapeKey key;
-  const Vec3 scale = world_scale(c.game_object());
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    key.kind = ShapeKind::Box;
-    key.dims = glm::max(glm::abs(box->size) * scale * 0.5f, Vec3(kMinDimension));
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    key.kind = ShapeKind::Sphere;
-    key.dims = Vec3(std::max(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), kMinDimension));
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-    key.kind = ShapeKind::Capsule;
-    key.axis = std::clamp(capsule->direction, 0, 2);
-    const int a = (key.axis + 1) % 3, b = (key.axis + 2) % 3;
-    const float radius = std::max(std::abs(capsule->radius) * std::max(scale[a], scale[b]), kMinDimension);
-    const float height = std::max(std::abs(capsule->height) * scale[key.axis], 2.f * radius);
-    key.dims = Vec3(radius, height, 0.f);
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-    if (mesh->triangle_count() == 0) return key;
-    key.kind = ShapeKind::Mesh;
-    key.dims = scale;
-    key.revision = mesh->revision();
-    key.count = mesh->vertices.size() * 1000003u + mesh->triangles.size();
+  switch (kind) {
+    case ShapeKind::Box: {
+      key.kind = ShapeKind::Box;
+      key.dims = glm::max(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, Vec3(kMinDimension));
+      break;
+    }
+    case ShapeKind::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      key.kind = ShapeKind::Sphere;
+      key.dims = Vec3(std::max(std::abs(sphere.radius) * std::max({scale.x, scale.y, scale.z}), kMinDimension));
+      break;
+    }
+    case ShapeKind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      key.kind = ShapeKind::Capsule;
+      key.axis = std::clamp(capsule.direction, 0, 2);
+      const int a = (key.axis + 1) % 3, b = (key.axis + 2) % 3;
+      const float radius = std::max(std::abs(capsule.radius) * std::max(scale[a], scale[b]), kMinDimension);
+      const float height = std::max(std::abs(capsule.height) * scale[key.axis], 2.f * radius);
+      key.dims = Vec3(radius, height, 0.f);
+      break;
+    }
+    case ShapeKind::Mesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(c);
+      if (mesh.triangle_count() == 0) return key;
+      key.kind = ShapeKind::Mesh;
+      key.dims = scale;
+      key.revision = mesh.revision();
+      key.count = mesh.vertices.size() * 1000003u + mesh.triangles.size();
+      break;
+    }
+    case ShapeKind::None: break;
   }
   return key;
+}
+
+// An object of a chain and its transform revision, to notice cheaply
+// (without the matrix products) that a pose in the world may have changed.
+struct PoseStamp {
+  const GameObject* object = nullptr;
+  uint32_t revision = 0;
+  friend bool operator==(const PoseStamp&, const PoseStamp&) = default;
+};
+
+// True when `o` or an ancestor moved, turned or scaled since `chain` was
+// stamped (or it was never stamped); stamps it anew.
+bool chain_moved(const GameObject& o, std::vector<PoseStamp>& chain) {
+  bool moved = false;
+  size_t depth = 0;
+  for (const GameObject* g = &o; g; g = g->parent(), ++depth) {
+    const PoseStamp now{g, g->transform_revision()};
+    if (depth == chain.size()) chain.push_back(now), moved = true;
+    else if (!(chain[depth] == now)) chain[depth] = now, moved = true;
+  }
+  if (chain.size() != depth) chain.resize(depth), moved = true;
+  return moved;
 }
 
 // --- records ----------------------------------------------------------------
@@ -114,6 +158,11 @@ Site* site_of(const btCollisionObject* object) {
 struct ColliderRecord {
   Handle handle;
   uint32_t seen = 0;
+  ShapeKind type = ShapeKind::None;  // of the collider's type
+  std::vector<PoseStamp> chain;      // its object's, at the last sync
+  Vec3 scale{1.f};                   // its object's in the world then
+  Vec3 center{0.f};                  // the collider's centre then
+  bool pose_dirty = true;            // the standing-alone object's pose is to be set
   ShapeKey key;
   std::unique_ptr<btTriangleMesh> mesh;
   std::unique_ptr<btCollisionShape> shape;
@@ -143,6 +192,10 @@ struct BodyRecord {
   Site site;
 };
 
+// A static collider that is not a trigger; a kinematic body's compound of solid shapes.
+bool static_solid(const Site& s) { return !s.body && s.collider && !s.collider->trigger; }
+bool kinematic_shapes(const Site& s) { return s.body && !s.collider && s.body->kinematic; }
+
 struct VehicleRecord {
   Handle car;
   uint32_t seen = 0;
@@ -152,7 +205,10 @@ struct VehicleRecord {
 };
 
 // Which pairs the broadphase keeps: at least one side moves, never two
-// shapes of one body, never a body with no solid shape of its own.
+// shapes of one body, never a body with no solid shape of its own, and never
+// a kinematic body's solid shapes with a static solid (neither pushes the
+// other; the game moves the kinematic body and its controller casts against
+// the statics itself).
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Site* a = site_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
@@ -160,6 +216,7 @@ struct PairFilter final : btOverlapFilterCallback {
     if (!a || !b) return false;
     if (!a->body && !b->body) return false;
     if (a->body && a->body == b->body) return false;
+    if ((static_solid(*a) && kinematic_shapes(*b)) || (static_solid(*b) && kinematic_shapes(*a))) return false;
     const auto shapeless = [](const Site* s) { return !s->collider && s->body->children.empty(); };
     return !shapeless(a) && !shapeless(b);
   }
@@ -197,16 +254,18 @@ struct BulletBackend::Impl {
   Impl();
   ~Impl();
 
-  void sync(World& world);
+  // With `statics` off, colliders standing still without a body are taken
+  // as they were at the last sync (the step after a query in the same step).
+  void sync(World& world, bool statics = true);
   void step(World& world, float dt);
   void ensure_synced(World& world) {
     if (!synced_) sync(world);
   }
 
-  // sync's parts
-  void gather(World& world);
+  // sync's parts; gather returns false when the lists still held
+  bool gather(World& world);
   void sync_bodies();
-  void sync_colliders(World& world);
+  void sync_colliders(World& world, bool statics);
   void sweep();
   void rebuild(BodyRecord& record);
   void sync_vehicles(World& world);
@@ -249,20 +308,27 @@ struct BulletBackend::Impl {
   std::unordered_map<uint64_t, VehicleRecord*> vehicle_index;
 
   // Reused every sync: what is live in the world now.
-  std::vector<GameObject*> stack;
   std::vector<Rigidbody*> live_bodies;
   std::vector<Collider*> live_colliders;
+  std::vector<Rigidbody*> live_carriers;         // per live collider: its attached_body()
+  std::vector<ColliderRecord*> live_records;     // per live collider once looked up
+  std::vector<std::pair<GameObject*, Rigidbody*>> walk;  // objects to gather, with the body above them
   std::vector<CarController*> cars;  // on active objects, enabled or not
   std::vector<std::pair<Collider*, Collider*>> pairs;
   std::unordered_set<uint64_t> warned;
 
   uint32_t pass = 0;
   uint64_t next_serial = 1;
+  // The world and its structure version the lists above were gathered from.
+  const World* gathered_world = nullptr;
+  uint64_t gathered_version = 0;
   bool synced_ = false;
 };
 
 BulletBackend::Impl::Impl() {
   dynamics.setGravity(btVector3(0, kGravity, 0));
+  // Static shapes' bounds are updated when they move (sync_poses), not every step.
+  dynamics.setForceUpdateAllAabbs(false);
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
 }
 
@@ -281,11 +347,11 @@ void BulletBackend::Impl::warn_once(World& world, const Component& c, const std:
 
 // --- sync ---------------------------------------------------------------------
 
-void BulletBackend::Impl::sync(World& world) {
+void BulletBackend::Impl::sync(World& world, bool statics) {
   ++pass;
-  gather(world);
+  const bool regathered = gather(world);
   sync_bodies();
-  sync_colliders(world);
+  sync_colliders(world, statics || regathered);
   sweep();
   for (auto& b : bodies)
     if (b->dirty) rebuild(*b);
@@ -295,26 +361,41 @@ void BulletBackend::Impl::sync(World& world) {
   synced_ = true;
 }
 
-void BulletBackend::Impl::gather(World& world) {
+bool BulletBackend::Impl::gather(World& world) {
+  // The same live components as last time: the lists still hold.
+  if (gathered_world == &world && gathered_version == world.structure_version()) return false;
+  gathered_world = &world;
+  gathered_version = world.structure_version();
   live_bodies.clear();
   live_colliders.clear();
+  live_carriers.clear();
   cars.clear();
-  stack.assign(world.roots().rbegin(), world.roots().rend());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
+  walk.clear();
+  for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it) walk.emplace_back(*it, nullptr);
+  while (!walk.empty()) {
+    auto [o, body_above] = walk.back();
+    walk.pop_back();
     if (!o->active_in_hierarchy()) continue;  // nor are its children
+    // The nearest Rigidbody on the object or above it, live or not (Collider::attached_body).
+    Rigidbody* carrier = o->get_component<Rigidbody>();
+    if (!carrier) carrier = body_above;
     for (const auto& owned : o->components()) {
       Component* c = owned.get();
       if (!c->alive()) continue;
       if (auto* car = dynamic_cast<CarController*>(c)) cars.push_back(car);
       if (!c->is_live()) continue;
-      if (auto* body = dynamic_cast<Rigidbody*>(c)) live_bodies.push_back(body);
-      else if (auto* collider = dynamic_cast<Collider*>(c)) live_colliders.push_back(collider);
+      if (auto* body = dynamic_cast<Rigidbody*>(c)) {
+        live_bodies.push_back(body);
+      } else if (auto* collider = dynamic_cast<Collider*>(c)) {
+        live_colliders.push_back(collider);
+        live_carriers.push_back(carrier);
+      }
     }
     const auto& kids = o->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk.emplace_back(*it, carrier);
   }
+  live_records.assign(live_colliders.size(), nullptr);
+  return true;
 }
 
 void BulletBackend::Impl::sync_bodies() {
@@ -415,20 +496,40 @@ void BulletBackend::Impl::place(ColliderRecord& record, const Collider& collider
   int flags = record.carrier ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (record.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object.setCollisionFlags(flags);
-  object.setActivationState(DISABLE_DEACTIVATION);
+  // A static shape sleeps: its bounds are updated only when it moves (sync_poses).
+  object.setActivationState(record.carrier ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   const btTransform pose = collider_pose(collider);
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);
+  record.pose_dirty = false;
   record.site.body = record.carrier;
   dynamics.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   record.in_world = true;
 }
 
-void BulletBackend::Impl::sync_colliders(World& world) {
-  for (Collider* c : live_colliders) {
-    ShapeKey key = shape_key(*c);
-    if (key.kind == ShapeKind::None) continue;  // no shape: left out, swept below
-    Rigidbody* rb = c->attached_body();
+void BulletBackend::Impl::sync_colliders(World& world, bool statics) {
+  for (size_t i = 0; i < live_colliders.size(); ++i) {
+    Collider* c = live_colliders[i];
+    ColliderRecord* known = live_records[i];
+    if (!statics && known && !known->carrier && !live_carriers[i]) {
+      known->seen = pass;
+      continue;
+    }
+    if (!known) {
+      // First look since the gather: nothing about its pose is taken as known.
+      known = find_collider(*c);
+      if (known) known->chain.clear();
+    }
+    const ShapeKind type = known ? known->type : kind_of(*c);
+    // Only a moved object (or ancestor) can have a new scale or pose.
+    const bool moved_in_world = !known || chain_moved(c->game_object(), known->chain);
+    const Vec3 scale = moved_in_world ? world_scale(c->game_object()) : known->scale;
+    ShapeKey key = shape_key(*c, type, scale);
+    if (key.kind == ShapeKind::None) {  // no shape: left out, swept below
+      live_records[i] = nullptr;
+      continue;
+    }
+    Rigidbody* rb = live_carriers[i];
     BodyRecord* carrier = rb && rb->is_live() ? find_body(rb) : nullptr;
     if (key.kind == ShapeKind::Mesh && carrier) {
       warn_once(world, *c, "a MeshCollider is static only; it does not move with the Rigidbody");
@@ -436,7 +537,7 @@ void BulletBackend::Impl::sync_colliders(World& world) {
     }
     const bool child = carrier && !c->is_trigger;
 
-    ColliderRecord* record = find_collider(*c);
+    ColliderRecord* record = known;
     if (!record) {
       auto made = std::make_unique<ColliderRecord>();
       record = made.get();
@@ -445,8 +546,15 @@ void BulletBackend::Impl::sync_colliders(World& world) {
       collider_index.emplace(key_of(record->handle), record);
       colliders.push_back(std::move(made));
       record->key.kind = ShapeKind::None;
+      record->type = type;
+      chain_moved(c->game_object(), record->chain);
     }
     record->seen = pass;
+    live_records[i] = record;
+    const bool pose_changed = moved_in_world || record->center != c->center;
+    record->scale = scale;
+    record->center = c->center;
+    record->pose_dirty = record->pose_dirty || pose_changed;
 
     const bool reshape = !(record->key == key);
     const bool moved = record->carrier != carrier || record->trigger != c->is_trigger || record->child != child;
@@ -467,7 +575,7 @@ void BulletBackend::Impl::sync_colliders(World& world) {
       place(*record, *c);
       continue;
     }
-    if (record->child) {
+    if (record->child && pose_changed) {
       // A shape that moved within its body (a child object the game moved).
       const GameObject& body_object = rb->game_object();
       const btTransform local =
@@ -632,15 +740,20 @@ void BulletBackend::Impl::sync_poses() {
     record->placed = true;
   }
   for (auto& record : colliders) {
-    if (!record->in_world) continue;
-    if (auto* c = resolve<Collider>(record->handle)) record->object->setWorldTransform(collider_pose(*c));
+    if (!record->in_world || !record->pose_dirty) continue;
+    record->pose_dirty = false;
+    if (auto* c = resolve<Collider>(record->handle)) {
+      record->object->setWorldTransform(collider_pose(*c));
+      dynamics.updateSingleAabb(record->object.get());
+    }
   }
 }
 
 // --- step -------------------------------------------------------------------
 
 void BulletBackend::Impl::step(World& world, float dt) {
-  sync(world);
+  // A query in this step's hooks has just looked at every static collider.
+  sync(world, !synced_);
 
   for (auto& record : bodies) {
     auto* rb = resolve<Rigidbody>(record->handle);

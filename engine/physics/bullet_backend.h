@@ -16,12 +16,18 @@
 //   - a live trigger collider is a shape without contact response at its
 //     object's pose;
 //   - whatever is no longer live, or was destroyed, leaves the simulation.
+// The scene is walked again only when its structure changed
+// (World::structure_version), and a collider with no body is looked at once
+// per step: by the step's first query (see sync below), else by the step
+// itself; what the game moves between that query and the step is seen at
+// the next one. A static shape's bounds are updated only when it moves.
 // Then it steps once by the fixed step, writes dynamic bodies' poses and
 // velocities back to their objects and components, and gathers the touching
 // pairs: trigger overlaps, and solid contacts that actually touch.
 //
 // Pairs come only where at least one side moves (carries a body): two static
-// colliders never meet, nor do two colliders of the same body. Bodies never
+// colliders never meet, nor do two colliders of the same body, nor a
+// kinematic body's solid shapes and a static solid (neither moves the other). Bodies never
 // sleep, so a trigger keeps meeting a body resting inside it.
 //
 // A kinematic body that jumps further than kTeleportDistance in one step is

@@ -16,28 +16,35 @@ namespace {
 constexpr float kRollingSpeed = 0.5f;  // m/s: slower than this the car counts as standing
 float clamp_unit(float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; }
 
-// The on-screen driving buttons that read pressed, in one walk of the world.
+// The on-screen driving buttons that read pressed.
 struct DrivingButtons {
   bool accelerate = false, brake = false, left = false, right = false, handbrake = false;
 };
-DrivingButtons pressed_buttons(const World& world) {
+DrivingButtons pressed_buttons(const std::vector<Ref<OnScreenButton>>& shown) {
   DrivingButtons b;
-  world.for_each_object([&](GameObject& o) {
-    if (!o.active_in_hierarchy()) return;
-    for (const auto& c : o.components()) {
-      const auto* button = dynamic_cast<const OnScreenButton*>(c.get());
-      if (!button || !button->pressed()) continue;
-      const std::string& name = button->control;
-      b.accelerate |= name == "accelerate";
-      b.brake |= name == "brake";
-      b.left |= name == "left";
-      b.right |= name == "right";
-      b.handbrake |= name == "handbrake";
-    }
-  });
+  for (const Ref<OnScreenButton>& ref : shown) {
+    const OnScreenButton* button = ref.get();
+    if (!button || !button->pressed()) continue;
+    const std::string& name = button->control;
+    b.accelerate |= name == "accelerate";
+    b.brake |= name == "brake";
+    b.left |= name == "left";
+    b.right |= name == "right";
+    b.handbrake |= name == "handbrake";
+  }
   return b;
 }
 }  // namespace
+
+// The on-screen buttons shown, walked for again only when the scene changed shape.
+const std::vector<Ref<OnScreenButton>>& CarController::shown_buttons() const {
+  const World& w = world();
+  if (buttons_version_ == w.structure_version()) return shown_buttons_;
+  buttons_version_ = w.structure_version();
+  shown_buttons_.clear();
+  for (OnScreenButton* button : w.find_objects_of_type<OnScreenButton>()) shown_buttons_.emplace_back(button);
+  return shown_buttons_;
+}
 
 void CarController::set_drive_input(float throttle, float steer) {
   has_code_input_ = true;
@@ -58,7 +65,7 @@ void CarController::on_disable() { command_ = DriveCommand{0.f, 1.f, steer_}; }
 
 void CarController::read_player(float& throttle, float& steer, bool& handbrake) const {
   const Input& input = world().input();
-  const DrivingButtons buttons = pressed_buttons(world());
+  const DrivingButtons buttons = pressed_buttons(shown_buttons());
   const float buttons_throttle = axis_from(buttons.brake, buttons.accelerate);
   const float buttons_steer = axis_from(buttons.left, buttons.right);
   const Vec2 keys = keyboard_stick(input);

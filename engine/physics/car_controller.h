@@ -24,10 +24,13 @@
 // With `control` off, or the component disabled, the car ignores every input
 // and holds its brakes. While the chassis is kinematic (the game has parked
 // it) the wheels do nothing at all.
+#include <vector>
+
 #include "engine/core/reflection.h"
 
 namespace engine {
 
+class OnScreenButton;
 class Rigidbody;
 
 // What the simulation asks of the wheels for one step.
@@ -104,6 +107,7 @@ class CarController : public Component {
  private:
   // The player's throttle and steering, and whether the handbrake is held.
   void read_player(float& throttle, float& steer, bool& handbrake) const;
+  const std::vector<Ref<OnScreenButton>>& shown_buttons() const;
 
   DriveCommand command_{0.f, 1.f, 0.f};
   VehicleReport report_;
@@ -111,6 +115,8 @@ class CarController : public Component {
   float code_throttle_ = 0.f;
   float code_steer_ = 0.f;
   float steer_ = 0.f;  // eased steering, -1..1
+  mutable std::vector<Ref<OnScreenButton>> shown_buttons_;  // live when gathered
+  mutable uint64_t buttons_version_ = ~0ull;               // the world's structure version then
 };
 
 }  // namespace engine

@@ -111,6 +111,11 @@ const OrbitCamera* CharacterController::view_camera() {
   return nullptr;
 }
 
+float CharacterController::stick_heading_deg() {
+  const OrbitCamera* orbit = view_camera();
+  return orbit ? orbit->angleH : 0.f;
+}
+
 void CharacterController::fixed_update() {
   const float dt = world().time().delta;
   if (dt <= 0.f) return;
@@ -118,8 +123,7 @@ void CharacterController::fixed_update() {
 
   // The stick in the camera's frame: y along its heading, x to its right.
   const Vec2 stick = wanted_move();
-  const OrbitCamera* orbit = view_camera();
-  const float heading = orbit ? glm::radians(orbit->angleH) : 0.f;
+  const float heading = glm::radians(stick_heading_deg());
   const Vec3 forward{std::sin(heading), 0.f, std::cos(heading)};
   const Vec3 right{std::cos(heading), 0.f, -std::sin(heading)};
   const Vec3 direction = right * stick.x + forward * stick.y;

@@ -21,6 +21,7 @@
 //
 // Without a physics simulation in the world it moves freely and does not fall.
 #include "engine/core/reflection.h"
+#include "engine/physics/control_input.h"
 
 namespace engine {
 
@@ -52,6 +53,9 @@ class CharacterController : public Component {
   void set_climb_input(float climb);
   void clear_move_input();
   bool has_move_input() const { return has_code_input_; }
+  // The heading the stick is read relative to, degrees about y (0 along +z,
+  // 90 along +x): the orbit camera's angleH, or 0 (world axes) without one.
+  float stick_heading_deg();
 
   void set_flying(bool on);
   void toggle_flying() { set_flying(!flying); }
@@ -85,7 +89,7 @@ class CharacterController : public Component {
   float vertical_speed_ = 0.f;  // m/s, negative falling
   bool grounded_ = false;
   Vec3 velocity_{0.f};
-  Ref<OnScreenJoystick> found_joystick_;
+  JoystickCache found_joystick_;
   Ref<OrbitCamera> found_camera_;
 };
 

@@ -15,21 +15,23 @@ Vec2 keyboard_stick(const Input& input) {
   return OnScreenJoystick::clamp_to_unit_circle(stick);
 }
 
-OnScreenJoystick* live_joystick(const World& world, const Ref<OnScreenJoystick>& preferred,
-                                Ref<OnScreenJoystick>& cache) {
+OnScreenJoystick* live_joystick(const World& world, const Ref<OnScreenJoystick>& preferred, JoystickCache& cache) {
   if (OnScreenJoystick* own = preferred.get(); own && own->is_live()) return own;
-  if (OnScreenJoystick* known = cache.get(); known && known->is_live()) return known;
-  cache.reset();
+  if (OnScreenJoystick* known = cache.found.get(); known && known->is_live()) return known;
+  // No joystick has been shown or hidden since the last search found none.
+  if (cache.searched_at == world.structure_version()) return nullptr;
+  cache.found.reset();
+  cache.searched_at = world.structure_version();
   for (OnScreenJoystick* found : world.find_objects_of_type<OnScreenJoystick>()) {
     if (found->is_live()) {
-      cache = found;
+      cache.found = found;
       return found;
     }
   }
   return nullptr;
 }
 
-Vec2 player_stick(World& world, const Ref<OnScreenJoystick>& preferred, Ref<OnScreenJoystick>& cache) {
+Vec2 player_stick(World& world, const Ref<OnScreenJoystick>& preferred, JoystickCache& cache) {
   const Vec2 keys = keyboard_stick(world.input());
   const OnScreenJoystick* joystick = live_joystick(world, preferred, cache);
   const Vec2 stick = joystick ? joystick->output() : Vec2(0.f);

@@ -13,6 +13,7 @@
 //
 // The active flight system is the one enabled last of those that are live.
 #include "engine/core/reflection.h"
+#include "engine/physics/control_input.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ class FlightSystem : public Component {
   Vec2 code_input_{0.f};
   float heading_ = 0.f;  // degrees
   float bank_ = 0.f;     // degrees, eased toward the turn
-  Ref<OnScreenJoystick> found_joystick_;
+  JoystickCache found_joystick_;
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   error.clear();
+  // SDL keeps the screensaver away from the start; keep_screen_awake() takes it from here.
+  screen_awake_ = SDL_IsScreenSaverEnabled() == SDL_FALSE;
   vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   sleep_pacing_ = !vsync_;
@@ -189,6 +191,7 @@ void Window::present() {
   // A driver may accept the swap interval and still not wait (virtual
   // displays do): then, and without vsync, sleep out the display's frame.
   const double now = now_seconds();
+  swapped_at_s_ = now;
   const double spent = now - last_present_s_;
   if (!sleep_pacing_) {
     fast_swaps_ = spent < frame_period_s_ * 0.5 ? fast_swaps_ + 1 : 0;

@@ -50,6 +50,9 @@ class Window {
   // Shows the frame. With vsync this waits for the display; where the driver
   // ignores the swap interval, it sleeps out the rest of the display's frame.
   void present();
+  // When the last present()'s buffer swap came back, before any pacing
+  // sleep (monotonic seconds): a software renderer draws the frame in the swap.
+  double swapped_at_seconds() const { return swapped_at_s_; }
 
   gl::ProcAddress proc_address() const;
   bool is_gles() const { return gles_; }
@@ -68,6 +71,7 @@ class Window {
   bool screen_awake_ = false;
   double frame_period_s_ = 1.0 / 60.0;  // of the display, for pacing without vsync
   double last_present_s_ = 0.0;
+  double swapped_at_s_ = 0.0;
   int fast_swaps_ = 0;         // swaps in a row that came back well inside a display frame
   bool sleep_pacing_ = false;  // the swap does not wait: sleep out each frame instead
   std::string description_;

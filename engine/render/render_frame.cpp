@@ -69,11 +69,14 @@ void RenderFrame::gather(const World& world, const RenderAssets* assets, float a
   std::partial_sort(points_.begin(), points_.begin() + point_count_, points_.end(),
                     [](const RenderPointLight& a, const RenderPointLight& b) { return a.distance2 < b.distance2; });
 
-  // Draws: opaque grouped for few state changes; transparent far to near.
+  // Draws: opaque grouped by shader, near to far within a shader so the
+  // depth test spares the pixels of what is hidden (shading them is the
+  // dearer part, the more so on a software renderer); transparent far to near.
   for (RenderDraw& d : opaque_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
   for (RenderDraw& d : transparent_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
   std::sort(opaque_.begin(), opaque_.end(), [](const RenderDraw& a, const RenderDraw& b) {
     if (a.variant != b.variant) return a.variant < b.variant;
+    if (a.depth != b.depth) return a.depth < b.depth;
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });

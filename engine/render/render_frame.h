@@ -10,7 +10,7 @@
 //   - the live point lights, the kMaxPointLights nearest the camera first;
 //   - the scene settings: the first live SceneSettings, else the defaults;
 //   - every live MeshRenderer with a built-in mesh, as a draw: opaque ones
-//     grouped by shader variant, material and mesh; transparent ones (a
+//     grouped by shader variant, near to far within one; transparent ones (a
 //     TRANSPARENT material, or no material and a colour alpha below 1)
 //     ordered back to front along the camera's view;
 //   - the live particle systems that have particles.
@@ -33,7 +33,10 @@ class SceneSettings;
 // Shader variants: bits of the material's flags (material.h) and these.
 inline constexpr uint32_t kVariantTexture = 1u << 4;  // a main texture to sample
 inline constexpr uint32_t kVariantGrid = 1u << 5;     // the ground's metre grid
-inline constexpr uint32_t kVariantCount = 1u << 6;
+// Set by the renderer, not gathered: the surface samples the sun's shadow map.
+// Its own variant, as a software renderer runs both sides of a branch.
+inline constexpr uint32_t kVariantShadowed = 1u << 6;
+inline constexpr uint32_t kVariantCount = 1u << 7;
 
 struct RenderDraw {
   glm::mat4 model{1.f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/render_assets.h"
+#include "engine/ui/advert_overlay.h"
 
 namespace engine {
 
@@ -37,10 +38,28 @@ void RenderSystem::end_gpu() {
 
 void RenderSystem::render(World& world) {
   if (!ready_ || screen_.x < 1.f || screen_.y < 1.f) return;
+  ++frames_;
   scene_.draw(world, screen_);
   ui_list_.build(world, screen_, &assets_);
+  draw_map_view();
   if (!overlay_.empty()) add_overlay();
+  if (advert_ && advert_->shown()) advert_->add_to(ui_list_, screen_);
   ui_.draw(ui_list_, screen_);
+}
+
+void RenderSystem::draw_map_view() {
+  if (ui_list_.map_views().empty()) {
+    map_drawn_ = nullptr;
+    ui_.set_map_texture(nullptr, 0);
+    return;
+  }
+  // Every other frame is enough for a map; a map just shown is drawn at once.
+  const MapView& view = ui_list_.map_views().front();
+  if (view.map != map_drawn_ || frames_ % 2 == 0) {
+    map_texture_ = scene_.draw_map(view, screen_);
+    map_drawn_ = view.map;
+  }
+  ui_.set_map_texture(view.map, map_texture_);
 }
 
 void RenderSystem::add_overlay() {

@@ -1,9 +1,11 @@
 #pragma once
 // RenderSystem: the frame's picture, drawn in the render step of the frame
 // (world.h, step 7): the 3D world (scene_renderer.h), then every live
-// canvas's interface over it (ui_renderer.h), then the window's own overlay
-// (the help panel). Plugged into the World only where there is a window;
-// headless runs have none and draw nothing.
+// canvas's interface over it (ui_renderer.h), then the window's own overlays
+// (the help panel, then an advert's). The first shown mini-map gets its
+// top-down view drawn offscreen every other frame (and at once when it
+// appears). Plugged into the World only where there is a window; headless
+// runs have none and draw nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 
 namespace engine {
 
+class AdvertOverlay;
 class RenderAssets;
 
 class RenderSystem final : public WorldSystem {
@@ -36,6 +39,8 @@ class RenderSystem final : public WorldSystem {
   // Text shown in a panel over everything, lines split at '\n' and columns
   // at '\t' (ui_renderer.h); empty hides it.
   void set_overlay(std::string text) { overlay_ = std::move(text); }
+  // The advert overlay drawn over everything while it is shown; nullptr for none.
+  void set_advert(const AdvertOverlay* advert) { advert_ = advert; }
 
   void render(World& world) override;
 
@@ -44,6 +49,7 @@ class RenderSystem final : public WorldSystem {
 
  private:
   void add_overlay();
+  void draw_map_view();
 
   RenderAssets& assets_;
   Log& log_;
@@ -54,6 +60,10 @@ class RenderSystem final : public WorldSystem {
   UiRenderer ui_;
   UiDrawList ui_list_;
   std::string overlay_;
+  const AdvertOverlay* advert_ = nullptr;
+  const Component* map_drawn_ = nullptr;  // the map whose view the target holds
+  GLuint map_texture_ = 0;
+  uint64_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ std::string SceneRenderer::defines_of(uint32_t variant) {
   if (variant & kMaterialEmission) d += "#define EMISSION\n";
   if (variant & kVariantTexture) d += "#define TEXTURE\n";
   if (variant & kVariantGrid) d += "#define GRID\n";
+  if (variant & kVariantShadowed) d += "#define SHADOWS\n";
   return d;
 }
 
@@ -59,6 +60,9 @@ bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, Rende
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     m.index_count = static_cast<GLsizei>(data.indices.size());
+    float radius = 0.f;
+    for (const MeshVertex& v : data.vertices) radius = std::max(radius, glm::length(v.position));
+    mesh_radius_[static_cast<size_t>(kind)] = radius;
   }
   glBindVertexArray(0);
   glGenVertexArrays(1, &empty_vao_);
@@ -159,6 +163,11 @@ void SceneRenderer::end_gpu() {
   if (shadow_program_) glDeleteProgram(shadow_program_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_map_) glDeleteTextures(1, &shadow_map_);
+  if (map_fbo_) glDeleteFramebuffers(1, &map_fbo_);
+  if (map_color_) glDeleteTextures(1, &map_color_);
+  if (map_depth_) glDeleteTextures(1, &map_depth_);
+  map_fbo_ = map_color_ = map_depth_ = 0;
+  map_tried_ = false;
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
   if (particle_program_) glDeleteProgram(particle_program_);
   if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
@@ -226,9 +235,12 @@ const SceneRenderer::MaterialTextures& SceneRenderer::material_textures(int mate
 // --- the frame -----------------------------------------------------------------
 
 void SceneRenderer::draw(const World& world, const Vec2& screen) {
-  ++frame_number_;
   frame_.gather(world, assets_, screen.y > 0.f ? screen.x / screen.y : 1.f);
   const SceneSettings& settings = frame_.settings();
+  ++pass_number_;
+  pass_view_proj_ = frame_.view_proj();
+  pass_eye_ = frame_.camera_position();
+  pass_fog_ = Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f));
 
   const int points = frame_.point_count();
   for (int i = 0; i < points; ++i) {
@@ -240,7 +252,10 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
 
   // The shadow map: a square around what the camera looks at, snapped to
   // whole texels so the shadows' edges hold still while the camera moves.
-  shadows_on_ = frame_.sun_shadows() && shadow_fbo_ != 0;
+  // Nothing casts a shadow: no map to draw, and no surface samples one.
+  const bool casters = std::any_of(frame_.opaque().begin(), frame_.opaque().end(),
+                                   [](const RenderDraw& d) { return d.casts_shadow; });
+  shadows_on_ = frame_.sun_shadows() && shadow_fbo_ != 0 && casters;
   if (shadows_on_) {
     const float r = kShadowRadiusM;
     const Vec3 travel = frame_.sun_travel();
@@ -267,7 +282,6 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(settings.fog_color.r, settings.fog_color.g, settings.fog_color.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  draw_sky();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -278,31 +292,140 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
   current_ = nullptr;
 
-  if (settings.ground) {
-    const float cell = 10.f;
-    const Vec3 eye = frame_.camera_position();
-    const Vec3 at(std::floor(eye.x / cell) * cell, settings.ground_height, std::floor(eye.z / cell) * cell);
-    const float scale = kGroundSizeM / kPlaneMeshSizeM;
-    RenderDraw ground;
-    ground.model = glm::translate(glm::mat4(1.f), at) * glm::scale(glm::mat4(1.f), Vec3(scale, 1.f, scale));
-    ground.color = settings.ground_color;
-    ground.mesh = static_cast<int>(BuiltinMesh::Plane);
-    ground.variant = kVariantGrid;
-    ground.casts_shadow = false;
-    draw_surface(ground);
-  }
-  for (const RenderDraw& d : frame_.opaque()) draw_surface(d);
+  // Nearer things first, so the depth test spares the pixels they cover:
+  // the opaque draws, then the ground under them, then the sky where
+  // nothing is drawn yet.
+  const ViewVolume view = ViewVolume::of(frame_.view_proj());
+  for (const RenderDraw& d : frame_.opaque())
+    if (in_view(d, view)) draw_surface(d);
+  if (settings.ground) draw_surface(ground_draw(frame_.camera_position()));
+  draw_sky();
+  glEnable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const RenderDraw& d : frame_.transparent()) draw_surface(d);
+  for (const RenderDraw& d : frame_.transparent())
+    if (in_view(d, view)) draw_surface(d);
   draw_particles();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+}
+
+bool SceneRenderer::in_view(const RenderDraw& d, const ViewVolume& view) const {
+  const float radius = bounding_radius(d.model, mesh_radius_[static_cast<size_t>(d.mesh)]);
+  return view.overlaps_sphere(Vec3(d.model[3]), radius);
+}
+
+RenderDraw SceneRenderer::ground_draw(const Vec3& around) const {
+  // The plane moves with the eye in whole grid cells, so its lines stay put.
+  const SceneSettings& settings = frame_.settings();
+  const float cell = 10.f;
+  const Vec3 at(std::floor(around.x / cell) * cell, settings.ground_height, std::floor(around.z / cell) * cell);
+  const float scale = kGroundSizeM / kPlaneMeshSizeM;
+  RenderDraw ground;
+  ground.model = glm::translate(glm::mat4(1.f), at) * glm::scale(glm::mat4(1.f), Vec3(scale, 1.f, scale));
+  ground.color = settings.ground_color;
+  ground.mesh = static_cast<int>(BuiltinMesh::Plane);
+  ground.variant = kVariantGrid;
+  ground.casts_shadow = false;
+  return ground;
+}
+
+// --- the mini-map's view ------------------------------------------------------
+
+bool SceneRenderer::begin_map_target() {
+  if (map_tried_) return map_fbo_ != 0;
+  map_tried_ = true;
+  auto texture = [](GLuint& id, GLint format, GLenum layout, GLenum type) {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, kMapTargetSize, kMapTargetSize, 0, layout, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  texture(map_color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  texture(map_depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+  glGenFramebuffers(1, &map_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, map_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map_color_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_depth_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    log_->error("render: offscreen targets are not supported here; the mini-map shows its icons only");
+    glDeleteFramebuffers(1, &map_fbo_);
+    glDeleteTextures(1, &map_color_);
+    glDeleteTextures(1, &map_depth_);
+    map_fbo_ = map_color_ = map_depth_ = 0;
+  }
+  return map_fbo_ != 0;
+}
+
+GLuint SceneRenderer::draw_map(const MapView& view, const Vec2& screen) {
+  if (!begin_map_target()) return 0;
+  const SceneSettings& settings = frame_.settings();
+  const Vec2 half = glm::max(view.half_extent_m, Vec2(0.01f));
+  const Vec3& c = view.centre;
+
+  // Straight down: world x to the map's right, world z to its top, and the
+  // higher a surface, the nearer. The turn (x, y, z) -> (x, z, -y) keeps the
+  // handedness, so faces wind as in the main view.
+  const float top = c.y + 200.f, depth = 400.f;
+  glm::mat4 ortho(0.f);
+  ortho[0][0] = 1.f / half.x;
+  ortho[3][0] = -c.x / half.x;
+  ortho[2][1] = 1.f / half.y;
+  ortho[3][1] = -c.z / half.y;
+  ortho[1][2] = -2.f / depth;
+  ortho[3][2] = 2.f * top / depth - 1.f;
+  ortho[3][3] = 1.f;
+  ++pass_number_;
+  pass_view_proj_ = ortho;
+  pass_eye_ = c + Vec3(0.f, kMapEyeHeightM, 0.f);
+  pass_fog_ = Vec4(Vec3(settings.fog_color), 0.f);
+  const bool shadows = shadows_on_;
+  shadows_on_ = false;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, map_fbo_);
+  glViewport(0, 0, kMapTargetSize, kMapTargetSize);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const Vec4 backdrop = settings.ground ? settings.ground_color : settings.fog_color;
+  glClearColor(backdrop.r * 0.8f, backdrop.g * 0.8f, backdrop.b * 0.8f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  current_ = nullptr;
+
+  const ViewVolume view_volume = ViewVolume::of(ortho);
+  auto on_map = [&](const RenderDraw& d) { return in_view(d, view_volume); };
+  for (const RenderDraw& d : frame_.opaque())
+    if (on_map(d)) draw_surface(d);
+  if (settings.ground) draw_surface(ground_draw(c));
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const RenderDraw& d : frame_.transparent())
+    if (on_map(d)) draw_surface(d);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+
+  shadows_on_ = shadows;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  return map_color_;
 }
 
 void SceneRenderer::draw_particles() {
@@ -357,8 +480,9 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
   glPolygonOffset(1.5f, 3.f);
   glUseProgram(shadow_program_);
   gpu::set(shadow_view_proj_, light_view_proj);
+  const ViewVolume view = ViewVolume::of(light_view_proj);
   for (const RenderDraw& d : frame_.opaque()) {
-    if (!d.casts_shadow) continue;
+    if (!d.casts_shadow || !in_view(d, view)) continue;
     const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
     gpu::set(shadow_model_, d.model);
     glBindVertexArray(m.vao);
@@ -380,8 +504,11 @@ void SceneRenderer::draw_sky() {
   }
   // The sky sits around the eye: only the view's turn matters, not its place.
   const glm::mat4 turn_only = frame_.view_proj() * glm::translate(glm::mat4(1.f), frame_.camera_position());
+  // At the far plane, behind everything: drawn last among the opaque, it
+  // shades only the pixels nothing else covers.
   const SkyProgram& sky = skies_[panorama ? 1 : 0];
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glUseProgram(sky.id);
@@ -400,11 +527,11 @@ void SceneRenderer::draw_sky() {
 }
 
 void SceneRenderer::use_frame_uniforms(SurfaceProgram& p) {
-  if (p.frame == frame_number_) return;
-  p.frame = frame_number_;
+  if (p.pass == pass_number_) return;
+  p.pass = pass_number_;
   const SceneSettings& settings = frame_.settings();
   const int points = frame_.point_count();
-  gpu::set(p.view_proj, frame_.view_proj());
+  gpu::set(p.view_proj, pass_view_proj_);
   gpu::set(p.shadow_matrix, shadow_matrix_);
   gpu::set(p.shadow_texel, 1.f / static_cast<float>(kShadowMapSize));
   gpu::set(p.normal_offset, 3.f * kShadowRadiusM / static_cast<float>(kShadowMapSize));
@@ -416,13 +543,14 @@ void SceneRenderer::use_frame_uniforms(SurfaceProgram& p) {
     glUniform4fv(p.point_position, points, &point_positions_[0][0]);
     glUniform4fv(p.point_color, points, &point_colors_[0][0]);
   }
-  gpu::set(p.camera_position, frame_.camera_position());
-  gpu::set(p.fog, Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f)));
+  gpu::set(p.camera_position, pass_eye_);
+  gpu::set(p.fog, pass_fog_);
 }
 
 void SceneRenderer::draw_surface(const RenderDraw& d) {
-  SurfaceProgram* p = surface_program(d.variant);
-  if (!p) p = surface_program(d.variant & kVariantTexture);  // a variant that failed: the plain look
+  const uint32_t variant = d.variant | (shadows_on_ && d.receives_shadow ? kVariantShadowed : 0u);
+  SurfaceProgram* p = surface_program(variant);
+  if (!p) p = surface_program(variant & kVariantTexture);  // a variant that failed: the plain look
   if (!p) return;
   if (p != current_) {
     glUseProgram(p->id);

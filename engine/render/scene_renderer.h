@@ -5,12 +5,18 @@
 // One frame:
 //   1. gather the frame (camera, lights, settings, draws, particles);
 //   2. the sun's shadow map, from the opaque draws that cast shadows, over a
-//      square around what the camera looks at;
-//   3. the sky; the ground plane; the opaque draws;
+//      square around what the camera looks at (none when nothing casts);
+//      each pass skips the draws whose bounding sphere is outside its view;
+//   3. the opaque draws; the ground plane; the sky where nothing covers it;
 //   4. the transparent draws, back to front, blended; then the particles, as
 //      soft billboards facing the camera, fading out over their lifetime.
 // Buffers are sized by the first frames and reused: a steady frame allocates
 // nothing.
+//
+// The mini-map's view (draw_map) is a second, cheap pass over the same
+// gathered frame: straight down from above the map's centre, orthographic,
+// into a small offscreen target; the ground and the opaque and transparent
+// draws over the map's square, lit by the sun without shadows or fog.
 #include <array>
 #include <string>
 #include <vector>
@@ -21,6 +27,8 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/view_volume.h"
+#include "engine/ui/draw_list.h"
 
 namespace engine {
 
@@ -28,8 +36,12 @@ class RenderAssets;
 
 class SceneRenderer {
  public:
-  static constexpr int kShadowMapSize = 2048;    // texels a side
+  static constexpr int kShadowMapSize = 1024;    // texels a side
   static constexpr float kShadowRadiusM = 40.f;  // half the side of the shadowed square
+  static constexpr int kMapTargetSize = 256;     // texels a side of the mini-map's picture
+  // The map's lighting and grid are seen from this far above its centre:
+  // high enough that the sun's highlight falls off the map.
+  static constexpr float kMapEyeHeightM = 100.f;
 
   // Needs a current GL context. False with a reason in `error`.
   bool begin_gpu(bool gles, Log& log, TextureCache& textures, RenderAssets* assets, std::string& error);
@@ -37,6 +49,10 @@ class SceneRenderer {
 
   // Draws the world into the default framebuffer of `screen` pixels.
   void draw(const World& world, const Vec2& screen);
+  // Draws what the last draw() gathered as `view`'s map sees it, into the
+  // map target; returns its colour texture (0 where offscreen targets are
+  // not supported). Leaves the default framebuffer bound at `screen`.
+  GLuint draw_map(const MapView& view, const Vec2& screen);
 
   // The #defines of a shader variant (render_frame.h).
   static std::string defines_of(uint32_t variant);
@@ -45,7 +61,7 @@ class SceneRenderer {
   struct SurfaceProgram {
     GLuint id = 0;
     bool tried = false;  // built once; a failure is logged once
-    uint64_t frame = 0;  // the frame whose shared uniforms it holds
+    uint64_t pass = 0;  // the pass whose shared uniforms it holds
     GLint model, normal_matrix, view_proj, color, shadow_matrix, shadow_strength, shadow_texel, normal_offset,
         sun_direction, sun_color, ambient, point_count, point_position, point_color, camera_position, fog;
   };
@@ -71,6 +87,9 @@ class SceneRenderer {
   const MaterialTextures& material_textures(int material);
   void draw_shadow_map(const glm::mat4& light_view_proj);
   void draw_sky();
+  bool begin_map_target();
+  RenderDraw ground_draw(const Vec3& around) const;
+  bool in_view(const RenderDraw& d, const ViewVolume& view) const;
   void draw_surface(const RenderDraw& d);
   void use_frame_uniforms(SurfaceProgram& p);
   void draw_particles();
@@ -81,6 +100,7 @@ class SceneRenderer {
   RenderAssets* assets_ = nullptr;
 
   std::array<GpuMesh, kBuiltinMeshCount> meshes_{};
+  std::array<float, kBuiltinMeshCount> mesh_radius_{};  // metres from its origin to its farthest vertex
   std::array<SurfaceProgram, kVariantCount> surfaces_{};
   SurfaceProgram* current_ = nullptr;
   std::array<SkyProgram, 2> skies_{};  // gradient, panorama
@@ -95,9 +115,16 @@ class SceneRenderer {
   std::vector<MaterialTextures> material_textures_;
   std::vector<ParticleVertex> particle_vertices_;
 
+  GLuint map_fbo_ = 0, map_color_ = 0, map_depth_ = 0;
+  bool map_tried_ = false;  // the map target was made once (or failed once)
+
   // This frame.
   RenderFrame frame_;
-  uint64_t frame_number_ = 0;
+  // This pass (the main view or the map's): what the surfaces are seen from.
+  uint64_t pass_number_ = 0;
+  glm::mat4 pass_view_proj_{1.f};
+  Vec3 pass_eye_{0.f};
+  Vec4 pass_fog_{0.f};
   glm::mat4 shadow_matrix_{1.f};
   bool shadows_on_ = false;
   std::array<Vec4, Light::kMaxPointLights> point_positions_{};

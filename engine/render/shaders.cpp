@@ -51,6 +51,9 @@ uniform vec3 u_camera_position;
 uniform vec4 u_fog;                // rgb; a = density per metre
 
 float sun_visibility(vec3 n) {
+#ifndef SHADOWS
+  return 1.0;
+#else
   if (u_shadow_strength <= 0.0) return 1.0;
   vec4 p = u_shadow_matrix * vec4(v_world + n * u_normal_offset, 1.0);
   vec3 c = p.xyz / p.w;
@@ -61,6 +64,7 @@ float sun_visibility(vec3 n) {
             + texture(u_shadow_map, vec3(c.xy + vec2(-0.5, 0.5) * t, c.z))
             + texture(u_shadow_map, vec3(c.xy + vec2(0.5, 0.5) * t, c.z));
   return mix(1.0, lit * 0.25, u_shadow_strength);
+#endif
 }
 
 #ifdef GRID
@@ -125,20 +129,24 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
 void main() {
-  // One triangle over the whole screen, at the far plane.
+  // One triangle over the whole screen, at the far plane. The view ray from
+  // the eye is affine across the screen, so it is found at the corners and
+  // interpolated, not worked out again for every pixel.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 far_point = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  vec4 near_point = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  v_ray = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 out vec4 frag_color;
 
-uniform mat4 u_inverse_view_proj;
 uniform vec3 u_top;
 uniform vec3 u_bottom;
 uniform vec3 u_sun_direction;
@@ -146,9 +154,7 @@ uniform vec3 u_sun_color;
 uniform sampler2D u_main_tex;
 
 void main() {
-  vec4 far_point = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec4 near_point = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec3 dir = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w);
+  vec3 dir = normalize(v_ray);
 #ifdef TEXTURE
   vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
   vec3 sky = textureLod(u_main_tex, vec2(uv.x, 1.0 - uv.y), 0.0).rgb * u_top;

@@ -4,7 +4,7 @@
 // front with the variant's #defines.
 namespace engine::shaders {
 
-// Lit surfaces. Variant defines: TEXTURE, DETAIL, EMISSION, UNLIT, GRID.
+// Lit surfaces. Variant defines: TEXTURE, DETAIL, EMISSION, UNLIT, GRID, SHADOWS.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, into the sun's shadow map.

@@ -98,7 +98,12 @@ void UiRenderer::draw(const UiDrawList& list, const Vec2& screen) {
 
 void UiRenderer::add_item(const UiDrawItem& item) {
   const ScreenRect& r = item.rect;
+  clip_ = item.clipped ? &item.clip : nullptr;
   switch (item.shape) {
+    case UiDrawItem::Shape::MapView:
+      if (item.source == map_source_ && map_texture_)
+        add_quad(map_texture_, r.min.x, r.min.y, r.max.x, r.max.y, 0.f, 0.f, 1.f, 1.f, item.color, kPicture);
+      return;
     case UiDrawItem::Shape::Rect: {
       const GLuint texture = item.sprite ? sprite_texture(*item.sprite) : textures_->white();
       float x1 = r.max.x, y1 = r.max.y, u1 = 1.f, v1 = 0.f;
@@ -198,6 +203,7 @@ void UiRenderer::add_text(const UiDrawItem& item) {
 
 void UiRenderer::add_quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                           float v1, const Vec4& color, int shape, float fill) {
+  if (!clip_quad(x0, y0, x1, y1, u0, v0, u1, v1)) return;
   if (batches_.empty() || batches_.back().texture != texture)
     batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
   const float s = static_cast<float>(shape);
@@ -209,6 +215,22 @@ void UiRenderer::add_quad(GLuint texture, float x0, float y0, float x1, float y1
   };
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
   batches_.back().count += 6;
+}
+
+bool UiRenderer::clip_quad(float& x0, float& y0, float& x1, float& y1, float& u0, float& v0, float& u1,
+                           float& v1) const {
+  if (!clip_) return true;
+  const float cx0 = std::max(x0, clip_->min.x), cx1 = std::min(x1, clip_->max.x);
+  const float cy0 = std::max(y0, clip_->min.y), cy1 = std::min(y1, clip_->max.y);
+  if (cx0 >= cx1 || cy0 >= cy1) return false;
+  // Texture coordinates vary linearly across the quad (a disc's too), so a
+  // cut edge takes the coordinate of where it now lies.
+  auto along = [](float from, float to, float a, float b, float at) { return a + (b - a) * (at - from) / (to - from); };
+  const float nu0 = along(x0, x1, u0, u1, cx0), nu1 = along(x0, x1, u0, u1, cx1);
+  const float nv0 = along(y0, y1, v0, v1, cy0), nv1 = along(y0, y1, v0, v1, cy1);
+  x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+  u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+  return true;
 }
 
 GLuint UiRenderer::sprite_texture(const std::string& sprite) {

@@ -31,6 +31,12 @@ class UiRenderer {
 
   // Draws over whatever is on screen; `screen` is the framebuffer in pixels.
   void draw(const UiDrawList& list, const Vec2& screen);
+  // The picture the MapView items of `map` show (a texture drawn the GL way
+  // up, row 0 at the bottom); MapView items of any other map draw nothing.
+  void set_map_texture(const Component* map, GLuint texture) {
+    map_source_ = map;
+    map_texture_ = texture;
+  }
 
  private:
   struct Vertex {
@@ -55,6 +61,8 @@ class UiRenderer {
   // coordinates (u0, v0) at the bottom-left and (u1, v1) at the top-right.
   void add_quad(GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                 const Vec4& color, int shape, float fill = 1.f);
+  // Cuts the quad to clip_ when it is set, moving its texture coordinates along; false when nothing is left.
+  bool clip_quad(float& x0, float& y0, float& x1, float& y1, float& u0, float& v0, float& u1, float& v1) const;
   GLuint sprite_texture(const std::string& sprite);
   GLuint atlas_texture(FontAtlas& atlas);
 
@@ -70,6 +78,9 @@ class UiRenderer {
   std::vector<Batch> batches_;
   std::vector<Line> lines_;
   std::map<std::string, GLuint, std::less<>> sprite_textures_;
+  const ScreenRect* clip_ = nullptr;  // the item being added is drawn only inside this
+  const Component* map_source_ = nullptr;
+  GLuint map_texture_ = 0;
 };
 
 }  // namespace engine

@@ -69,8 +69,26 @@ ScreenRect centred_square(const ScreenRect& rect) {
   return square_at(rect.center(), std::min(size.x, size.y));
 }
 
+float map_pixels_per_m(const MiniMapController& map, const ScreenRect& rect) {
+  const Vec2 size = rect.size();
+  const float zoom = map.zoom > 0.f ? map.zoom : 1.f;
+  return 0.5f * std::min(size.x, size.y) / (UiDrawList::kMapRadiusM / zoom);
+}
+
+MapView map_view_of(const MiniMapController& map, const ScreenRect& rect, float scale) {
+  MapView view;
+  view.map = &map;
+  const Vec2 inset(std::min(UiDrawList::kMapInsetPx * scale, 0.25f * std::min(rect.size().x, rect.size().y)));
+  view.area = ScreenRect{rect.min + inset, rect.max - inset};
+  const float pixels_per_m = map_pixels_per_m(map, rect);
+  view.half_extent_m = pixels_per_m > 0.f ? 0.5f * view.area.size() / pixels_per_m : Vec2(0.f);
+  if (const GameObject* centre = map.follow.get()) view.centre = centre->position();
+  return view;
+}
+
 void UiDrawList::build(const World& world, const Vec2& screen_size, const SpriteArt* art) {
   items_.clear();
+  map_views_.clear();
   walker_.walk(world, screen_size, [&](const GameObject& object, const ScreenRect& rect, float scale) {
     return add_object(object, rect, scale, art);
   });
@@ -115,7 +133,7 @@ Vec2 UiDrawList::add_object(const GameObject& object, const ScreenRect& rect, fl
     }
   }
 
-  if (const MiniMapController* map = live<MiniMapController>(object)) add_map(*map, rect, scale);
+  if (const MiniMapController* map = live<MiniMapController>(object)) add_map(*map, rect, scale, art);
 
   if (const TextLabel* label = live<TextLabel>(object); label && !label->text().empty()) {
     items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Text, .rect = rect, .color = label->color,
@@ -125,21 +143,32 @@ Vec2 UiDrawList::add_object(const GameObject& object, const ScreenRect& rect, fl
   return shift;
 }
 
-void UiDrawList::add_map(const MiniMapController& map, const ScreenRect& rect, float scale) {
+void UiDrawList::add_map(const MiniMapController& map, const ScreenRect& rect, float scale, const SpriteArt* art) {
+  const MapView view = map_view_of(map, rect, scale);
+  if (view.area.size().x <= 0.f || view.area.size().y <= 0.f) return;
+  map_views_.push_back(view);
+  items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::MapView, .rect = view.area, .source = &map});
+
   collect_map_entries(map, map_entries_);
-  const Vec2 size = rect.size();
-  const float zoom = map.zoom > 0.f ? map.zoom : 1.f;
-  const float pixels_per_m = 0.5f * std::min(size.x, size.y) / (kMapRadiusM / zoom);
-  const Vec2 centre = rect.center();
+  const float pixels_per_m = map_pixels_per_m(map, rect);
+  const Vec2 centre = view.area.center();
   for (const MapEntry& entry : map_entries_) {
-    const Vec2 at = centre + entry.offset_m * pixels_per_m;
-    if (!rect.contains(at)) continue;
-    items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Disc, .rect = square_at(at, 12.f * scale * entry.icon_size),
-                                .color = entry.color, .source = entry.source});
+    const ScreenRect icon = square_at(centre + entry.offset_m * pixels_per_m, kMapIconPx * scale * entry.icon_size);
+    const bool overlaps = icon.max.x > view.area.min.x && icon.min.x < view.area.max.x &&
+                          icon.max.y > view.area.min.y && icon.min.y < view.area.max.y;
+    if (!overlaps) continue;
+    const bool picture = entry.icon && !entry.icon->empty() && art && art->has_picture(entry.icon->name);
+    items_.push_back(UiDrawItem{.shape = picture ? UiDrawItem::Shape::Rect : UiDrawItem::Shape::Disc,
+                                .rect = icon,
+                                .color = entry.color,
+                                .sprite = picture ? &entry.icon->name : nullptr,
+                                .source = entry.source,
+                                .clipped = true,
+                                .clip = view.area});
   }
   if (map.follow)
     items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Ring, .rect = square_at(centre, 16.f * scale),
-                                .color = Vec4(1.f), .source = &map});
+                                .color = Vec4(1.f), .source = &map, .clipped = true, .clip = view.area});
 }
 
 }  // namespace engine

@@ -14,7 +14,14 @@
 //                  knob disc when it has none. Without pictures the
 //                  joystick's own image draws as the ring and its
 //                  children's images as discs.
-//   MiniMapController discs for the map's markers and items, inside its rect.
+//   MiniMapController the map: a MapView item, the ground seen from above
+//                  centred on the followed object (the renderer fills it),
+//                  inset by kMapInsetPx so the object's own image frames it;
+//                  then an icon for each of the map's markers and items at
+//                  its map position, clipped to the map's area: the sprite's
+//                  picture when it has one (tinted by a marker's colour),
+//                  else a disc; and a ring at the centre when it follows
+//                  something.
 //   TextLabel      its text in its rect.
 #include <string>
 #include <vector>
@@ -25,7 +32,8 @@
 namespace engine {
 
 struct UiDrawItem {
-  enum class Shape : uint8_t { Rect, Disc, Ring, Text };
+  // MapView: the top-down picture of the map in map_views() of this source.
+  enum class Shape : uint8_t { Rect, Disc, Ring, Text, MapView };
 
   Shape shape = Shape::Rect;
   ScreenRect rect;                       // screen pixels, origin bottom-left
@@ -37,6 +45,17 @@ struct UiDrawItem {
   float font_px = 0.f;                   // Text: size in screen pixels
   int32_t alignment = 0;                 // Text: TextLabel::Alignment
   const Component* source = nullptr;     // the component drawn
+  bool clipped = false;                  // drawn only inside `clip`
+  ScreenRect clip{};                     // screen pixels, when clipped
+};
+
+// What a mini-map's top-down view covers: the part of the screen it is drawn
+// in and the ground it shows there.
+struct MapView {
+  const MiniMapController* map = nullptr;
+  ScreenRect area;        // screen pixels
+  Vec3 centre{0.f};       // world point at the area's centre: the followed object (else the origin)
+  Vec2 half_extent_m{1.f};  // metres of ground from the centre to the area's edges: x along world +x, y along +z
 };
 
 // Which sprites have a picture to draw (the render assets know); without
@@ -54,6 +73,10 @@ class UiDrawList {
   static constexpr float kNotInteractableAlpha = 0.5f;
   // Metres of ground from the map's centre to its rect's nearer edge at zoom 1.
   static constexpr float kMapRadiusM = 50.f;
+  // Reference pixels between a map's rect and the view inside it.
+  static constexpr float kMapInsetPx = 6.f;
+  // Reference pixels across a map icon of icon_size 1.
+  static constexpr float kMapIconPx = 12.f;
 
   // Rebuilds the list. Text and sprite pointers point into the components:
   // valid until the world next changes.
@@ -63,15 +86,25 @@ class UiDrawList {
   void clear() { items_.clear(); }
 
   const std::vector<UiDrawItem>& items() const { return items_; }
+  // The shown mini-maps, in drawing order.
+  const std::vector<MapView>& map_views() const { return map_views_; }
 
  private:
   Vec2 add_object(const GameObject& object, const ScreenRect& rect, float scale, const SpriteArt* art);
-  void add_map(const MiniMapController& map, const ScreenRect& rect, float scale);
+  void add_map(const MiniMapController& map, const ScreenRect& rect, float scale, const SpriteArt* art);
 
   UiWalker walker_;
   std::vector<UiDrawItem> items_;
   std::vector<MapEntry> map_entries_;
+  std::vector<MapView> map_views_;
 };
+
+// The view of `map` drawn in `rect` with `scale` screen pixels per reference
+// pixel: the rect inset by kMapInsetPx, at the zoom's scale (see
+// kMapRadiusM), centred on the followed object.
+MapView map_view_of(const MiniMapController& map, const ScreenRect& rect, float scale);
+// Screen pixels per metre of ground of a map drawn in `rect`.
+float map_pixels_per_m(const MiniMapController& map, const ScreenRect& rect);
 
 // How far a joystick's knob travels from the centre at full deflection, in
 // pixels, for a joystick drawn in `rect`.

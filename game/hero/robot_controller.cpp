@@ -119,7 +119,11 @@ void RobotController::on_trigger_stay(engine::Collider& other) {
   GameObject& thing = other.game_object();
   const std::string& tag = thing.tag();
   if (tag == "WorkingCollider") {
-    game_object().set_position_and_rotation(thing.position(), thing.rotation());
+    // The point holds the hero while its step runs; once the next step gives
+    // the stick back he walks off it (a drop zone or a cone place is no new point).
+    const engine::OnScreenJoystick& stick = player_joystick(*KX_GameManager::instance);
+    if (!stick.is_live() || !stick.binding_enabled())
+      game_object().set_position_and_rotation(thing.position(), thing.rotation());
   } else if (tag == "Cutter") {
     thing.set_parent(&game_object(), true);
   } else if (tag == "VlcCollider") {

@@ -2,29 +2,16 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/ui/button.h"
-#include "game/hero/kx_flying_car_controller.h"
-#include "game/hero/robot_controller.h"
-#include "game/rescue/ambulance_arrow.h"
-#include "game/rescue/ambulance_controller.h"
+#include "game/autoplay/next_move.h"
 #include "game/rescue/kx_game_manager.h"
 
 namespace rh_test {
 
 namespace {
 
-// What the arrow points at; a hidden arrow points nowhere unless `even_hidden`.
-engine::GameObject* arrow_target(const engine::Ref<engine::GameObject>& arrow_object, bool even_hidden = false) {
-  if (!arrow_object || (!even_hidden && !arrow_object->active_in_hierarchy())) return nullptr;
-  auto* arrow = arrow_object->get_component<game::AmbulanceArrow>();
-  return arrow ? arrow->target.get() : nullptr;
-}
-
 engine::Collider* collider_of(engine::GameObject* object) {
   return object ? object->get_component<engine::Collider>() : nullptr;
 }
-
-bool shown(const engine::GameObject* object) { return object && object->active_in_hierarchy(); }
 
 }  // namespace
 
@@ -32,8 +19,8 @@ bool LevelPlayer::play(double limit_s) {
   const double until = w_.world.time().game_time + limit_s;
   note_step();
   while (w_.world.time().game_time < until) {
-    if (w_.active("Canvas/Complete_Pannel")) return true;
-    if (w_.active("Canvas/Fail_Pannel")) return false;
+    if (const game::Outcome outcome = game::shown_outcome(); outcome != game::Outcome::Playing)
+      return outcome == game::Outcome::Complete;
     // A tap, then the walk: a target the tap moved is left before the physics
     // steps again, as the real overlap would end there.
     tap_shown_interface();
@@ -49,58 +36,18 @@ void LevelPlayer::note_step() {
   if (steps_.empty() || steps_.back() != step) steps_.push_back(step);
 }
 
-// At most one tap per frame, as a finger would: the cut scene's skip, the briefing's
-// start, the fly button, then whichever action button the level shows.
-bool LevelPlayer::tap_shown_interface() {
-  auto tap = [this](engine::GameObject* object, const std::string& what) {
-    auto* button = object ? object->get_component<engine::Button>() : nullptr;
-    if (!button || !button->can_act()) return false;
-    if (!button->on_press.empty()) {
-      // A hold button: keep the finger on it until the game takes it away.
-      if (button->is_pressed()) return true;
-      actions_.push_back("hold " + what);
-      return button->press();
-    }
-    actions_.push_back("tap " + what);
-    return button->click();
-  };
-  game::KX_GameManager& m = w_.manager();
-  if (tap(m.skipbutton.get(), "skip")) return true;
-  if (shown(m.InstructionPannel.get()) && tap(&w_.object("Canvas/InstructionPannel/ConfirmButton"), "start"))
-    return true;
-  if (fly_ && m.flyController && tap(m.flyController->FlyButton.get(), "fly")) return true;
-  for (engine::Ref<engine::GameObject>* button :
-       {&m.Pullbutton, &m.OpenVanDoor, &m.PickInstrument, &m.CuttingButton, &m.pickpatient, &m.StraitcherButton,
-        &m.DoorButton, &m.StandtoSitButton, &m.PumpHeartButton, &m.StandUpButton, &m.DoorOpenButton,
-        &m.ActiveSprayButton, &m.SprayingButton, &m.VlcButton}) {
-    if (shown(button->get()) && tap(button->get(), (*button)->name())) return true;
-  }
-  return false;
-}
-
-// The guide arrow in use and the collider of the body that follows it: the
-// hero's on foot, else the flying ambulance's while it flies, else the
-// ground ambulance's.
-engine::GameObject* LevelPlayer::guide_target(engine::Collider*& mover) {
-  game::KX_GameManager& m = w_.manager();
-  if (shown(m.Player.get())) {
-    mover = collider_of(m.Player.get());
-    auto* hero = m.Player->get_component<game::RobotController>();
-    return hero ? arrow_target(hero->Arrow) : nullptr;
-  }
-  const bool flying = m.flyController && shown(m.flyController->MianFlyingAmbulance.get());
-  mover = collider_of(flying ? m.flyController->MianFlyingAmbulance.get() : m.Ambulance.get());
-  auto* ambulance = m.Ambulance ? m.Ambulance->get_component<game::AmbulanceController>() : nullptr;
-  // In the air the ground ambulance and its arrow are hidden: the player flies
-  // to the same zone, marked on the mini-map.
-  return ambulance ? arrow_target(ambulance->Arrow, flying) : nullptr;
+void LevelPlayer::tap_shown_interface() {
+  const game::ButtonPress p = game::press_shown_button(w_.manager(), fly_);
+  if (p.kind == game::ButtonPress::Kind::Tapped) actions_.push_back("tap " + p.what);
+  if (p.kind == game::ButtonPress::Kind::Held) actions_.push_back("hold " + p.what);
 }
 
 // Gets to the guide arrow's target. A target that moved since it was reached
 // (the cone volume going on to its next place) is left and reached again.
 void LevelPlayer::reach_guide_target() {
-  engine::Collider* mover = nullptr;
-  engine::GameObject* target = guide_target(mover);
+  const game::GuideTarget guide = game::guide_target(w_.manager());
+  engine::Collider* mover = collider_of(guide.body);
+  engine::GameObject* target = guide.target;
   engine::Collider* zone = collider_of(target);
   if (!mover || !zone || !zone->is_live()) return;
   engine::PhysicsWorld& physics = w_.systems.physics();

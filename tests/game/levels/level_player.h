@@ -1,9 +1,10 @@
 #pragma once
 // Plays a rescue level of the shipped gameplay scene to its end the way a
-// player does, with no knowledge of the level's steps: it skips the cut
-// scene, confirms the briefing, taps every shown action button (holding the
-// hold buttons until the game takes them away), waits out the working panel,
-// and reaches whatever the active guide arrow points at. Reaching is a
+// player does, with no knowledge of the level's steps: what to press and
+// where to go come from game/autoplay/next_move.h, as for the autoplay bot
+// (skip the cut scene, confirm the briefing, tap every shown action button,
+// holding the hold buttons until the game takes them away, wait out the
+// working panel, reach whatever the active guide arrow points at). Reaching is a
 // trigger contact made by hand through the physics' contact dispatch, as the
 // simulation would make it when the hero or the vehicle got there: the hero
 // on foot, the ground ambulance, or the flying ambulance once flying.
@@ -43,9 +44,8 @@ class LevelPlayer {
   const std::vector<std::string>& actions() const { return actions_; }
 
  private:
-  bool tap_shown_interface();
+  void tap_shown_interface();
   void reach_guide_target();
-  engine::GameObject* guide_target(engine::Collider*& mover);
   void note_step();
 
   HudWorld& w_;

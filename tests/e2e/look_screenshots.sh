@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The game's look, compared with reference pictures: the gameplay scene in a
+# window on a virtual X display (Xvfb, Mesa's software GL), one screenshot
+# per case below, each compared with tests/reference/NAME.png by
+# tools/compare_png.py (cells of 8x8 pixels, a tolerance for the small
+# differences of a windowed run: timer digits, a frame more or less of
+# motion). A missing world, a missing model or interface, a wrong camera or
+# wrong colours differ by far more.
+#
+#   bash look_screenshots.sh <path-to-rescuehero> <content-dir>
+#
+# RH_UPDATE_REFERENCE=1 writes the references instead of comparing (after a
+# deliberate change of the look; look at the pictures before committing them).
+set -u
+BIN=${1:?usage: look_screenshots.sh <rescuehero> <content-dir>}
+CONTENT=${2:?usage: look_screenshots.sh <rescuehero> <content-dir>}
+HERE=$(cd "$(dirname "$0")" && pwd)
+REFERENCE="$HERE/../reference"
+COMPARE="$HERE/../../tools/compare_png.py"
+
+if ! command -v xvfb-run >/dev/null; then
+  echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
+  exit 0
+fi
+if ! command -v python3 >/dev/null; then
+  echo "SKIP: the comparison needs python3"
+  exit 0
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+# Leave the cut scene and confirm the briefing: the level is in play at 1 s.
+cat >"$tmp/start.yaml" <<'EOF'
+- {at: 0.5, tap: KX_GameManager.skip}
+- {at: 1.0, tap: KX_GameManager.GamePlay}
+EOF
+
+# name | saved progress | input timeline | screenshot at (s)
+CASES="
+city_cutscene|Mode=1 CurrentLevel=4||3
+city_drive|Mode=1 CurrentLevel=4|start|4
+city_on_foot|Mode=1 CurrentLevel=1|start|6
+jungle_drive|Mode=2 CurrentLevel2=1|start|4
+"
+
+# The system GL and desktop-bus libraries keep allocations until exit; leaks
+# of our own code are checked by every headless run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
+shoot() {  # name, settings, timeline, at -> $tmp/name.png
+  local name=$1 settings=$2 timeline=$3 at=$4 args=()
+  for kv in $settings; do args+=(--set "$kv"); done
+  [ -n "$timeline" ] && args+=(--input "$tmp/$timeline.yaml")
+  xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$BIN" --content "$CONTENT" --scene KX_GamePlay "${args[@]}" --data-dir "$tmp/data-$name" \
+    --screenshot "$tmp/$name.png" --at "$at" --seconds "$(python3 -c "print($at + 0.5)")" \
+    >"$tmp/$name.stdout" 2>"$tmp/$name.stderr"
+  local status=$?
+  if [ "$status" -ne 0 ] || [ ! -s "$tmp/$name.png" ]; then
+    echo "FAIL $name: rescuehero exited with $status: $(grep -v -e XDG_RUNTIME_DIR -e ALSA "$tmp/$name.stderr" | tail -3)"
+    return 1
+  fi
+}
+
+while IFS='|' read -r name settings timeline at; do
+  [ -n "$name" ] || continue
+  shoot "$name" "$settings" "$timeline" "$at" || { failures=$((failures + 1)); continue; }
+  if [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
+    mkdir -p "$REFERENCE"
+    cp "$tmp/$name.png" "$REFERENCE/$name.png"
+    echo "wrote $REFERENCE/$name.png"
+    continue
+  fi
+  if [ ! -f "$REFERENCE/$name.png" ]; then
+    echo "FAIL $name: no reference picture $REFERENCE/$name.png"
+    failures=$((failures + 1))
+    continue
+  fi
+  if result=$(python3 "$COMPARE" "$tmp/$name.png" "$REFERENCE/$name.png"); then
+    echo "ok $name: $result"
+  else
+    echo "FAIL $name: $result"
+    failures=$((failures + 1))
+  fi
+done <<<"$CASES"
+
+# The comparison must tell different pictures apart: the city's cut scene is
+# not the jungle in play.
+if [ "${RH_UPDATE_REFERENCE:-0}" != 1 ] && [ -s "$tmp/city_cutscene.png" ] && [ -f "$REFERENCE/jungle_drive.png" ]; then
+  if result=$(python3 "$COMPARE" "$tmp/city_cutscene.png" "$REFERENCE/jungle_drive.png"); then
+    echo "FAIL the comparison does not tell the city from the jungle: $result"
+    failures=$((failures + 1))
+  fi
+fi
+
+[ "$failures" -eq 0 ] || { echo "FAIL: $failures case(s)"; exit 1; }
+echo "PASS: every screenshot matches its reference"

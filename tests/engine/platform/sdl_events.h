@@ -1,0 +1,70 @@
+#pragma once
+// SDL's events made as SDL makes them, for tests of the window's input path
+// (Window::poll_events, then the InputPump). Positions are interface pixels
+// of a 1280 x 720 window (origin bottom-left), turned into what SDL reports.
+// Only SDL's event queue is needed: SdlEvents starts it for a test suite.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/input_pump.h"
+#include "engine/platform/window.h"
+
+namespace engine::sdl_test {
+
+inline constexpr float kWidth = 1280.f, kHeight = 720.f;
+
+inline SDL_Event touch(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = device;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = x / kWidth;           // fractions of the window from its top-left corner
+  e.tfinger.y = 1.f - y / kHeight;
+  return e;
+}
+inline SDL_Event mouse(Uint32 type, float x, float y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<Sint32>(x);  // window points from the top-left corner
+  e.button.y = static_cast<Sint32>(kHeight - y);
+  return e;
+}
+inline SDL_Event key(Uint32 type, SDL_Keycode code) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = code;
+  return e;
+}
+
+// SDL's event queue for a suite, emptied for each test, and the window's
+// reading of it into a pump.
+class SdlEvents {
+ public:
+  static void start_queue() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  static void stop_queue() { SDL_Quit(); }
+
+  SdlEvents() {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pump.set_screen({kWidth, kHeight}, {kWidth, kHeight});
+  }
+  // Queues the events, then reads them as the window loop does.
+  void deliver(World& world, std::vector<SDL_Event> events) {
+    for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    read_.clear();
+    window_.poll_events(read_);
+    for (const PlatformEvent& e : read_) pump.handle(world, e);
+    pump.end_events(world);
+  }
+
+  InputPump pump;
+
+ private:
+  Window window_;  // never opened: only its event reading is used
+  std::vector<PlatformEvent> read_;
+};
+
+}  // namespace engine::sdl_test

@@ -1,0 +1,85 @@
+// The autoplay bot in the shipped gameplay scene with the real physics: it
+// reaches every target with the body the level hands it (on foot, by car,
+// in the air), and once the complete panel shows it presses nothing more.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/autoplay/autoplayer.h"
+#include "game/rescue/kx_game_manager.h"
+#include "tests/game/hud/hud_world.h"
+
+namespace rh_test {
+namespace {
+
+constexpr double kLimitS = 600.0;  // game seconds
+
+struct BotCase {
+  const char* name;
+  int mode, level;
+  bool fly;
+  std::vector<std::string> phases;  // progress lines that must show, in this order (a part of each)
+};
+void PrintTo(const BotCase& c, std::ostream* out) { *out << c.name; }
+
+class AutoplayLevel : public testing::TestWithParam<BotCase> {
+ protected:
+  // Plays until an outcome panel shows; the progress lines in `lines`.
+  game::Outcome play(game::Autoplayer& bot) {
+    while (bot.outcome() == game::Outcome::Playing && w.world.time().game_time < kLimitS) {
+      bot.act();
+      w.frames(1);
+    }
+    return bot.outcome();
+  }
+  HudWorld w{true};
+  std::vector<std::string> lines;
+};
+
+TEST_P(AutoplayLevel, ReachesTheCompletePanel) {
+  const BotCase& c = GetParam();
+  w.choose(c.mode, c.level);
+  w.start();
+  game::Autoplayer bot(w.world, [this](const std::string& line) { lines.push_back(line); });
+  if (c.fly) bot.fly_to_pick_up();
+  std::string played;
+  const game::Outcome outcome = play(bot);
+  for (const std::string& line : lines) played += "\n  " + line;
+  ASSERT_EQ(outcome, game::Outcome::Complete) << "at step " << w.manager().WorkingCount << ":" << played;
+
+  auto at = lines.begin();
+  for (const std::string& phase : c.phases) {
+    at = std::find_if(at, lines.end(), [&](const std::string& l) { return l.find(phase) != std::string::npos; });
+    EXPECT_NE(at, lines.end()) << "no '" << phase << "' in order:" << played;
+    if (at == lines.end()) break;
+  }
+  for (const std::string& e : w.errors()) ADD_FAILURE() << e;
+
+  // The outcome panel's buttons are the player's to choose: the bot leaves them.
+  const int level_before = w.read(c.mode == 1 ? "CurrentLevel" : "CurrentLevel2");
+  for (int i = 0; i < 120; ++i) {
+    bot.act();
+    w.frames(1);
+  }
+  EXPECT_TRUE(w.active("Canvas/Complete_Pannel"));
+  EXPECT_EQ(w.world.scene_index(), HudWorld::kGameplayScene);
+  EXPECT_EQ(w.read(c.mode == 1 ? "CurrentLevel" : "CurrentLevel2"), level_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AutoplayLevel,
+    testing::Values(
+        BotCase{"City4FlownToTheCasualty", 1, 4, true,
+                {"tap skip", "tap start", "tap fly", "flying to PickCollider", "walking to WorkingCollider",
+                 "tap DoorButton", "driving to DropCollider"}},
+        BotCase{"City3OnFootToTheHospital", 1, 3, false,
+                {"walking to WorkingCollider", "tap StandtoSitButton", "tap StandUpButton", "walking to DropCollider"}},
+        BotCase{"City9ConesOnEachPlace", 1, 9, false,
+                {"driving to PickCollider", "hold SprayingButton", "walking to VlcCollider", "tap VlcButton",
+                 "tap VlcButton", "tap VlcButton", "driving to DropCollider"}}),
+    [](const testing::TestParamInfo<BotCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rh_test
