@@ -34,7 +34,7 @@ const char* usage() {
          "  --content DIR         the content root to load\n"
          "  --check-data          validate all content and exit\n"
          "  --input FILE          play a scripted timeline of player inputs (YAML)\n"
-         "  --autoplay            headless: a bot plays the rescue level with the player's inputs; exit 0 on\n"
+         "  --autoplay            a bot plays the rescue level with the player's inputs; headless, exit 0 on\n"
          "                        the complete panel, 1 on the fail panel or a time-out (--seconds, default 1200)\n"
          "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n"
          "  --screenshot FILE --at S\n"
@@ -138,10 +138,6 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
   if (waiting_for_at) return needs_at();
   if (out.headless && out.frame_stats) {
     error = "--frame-stats needs a window: leave out --headless";
-    return false;
-  }
-  if (out.autoplay && !out.headless) {
-    error = "--autoplay needs --headless";
     return false;
   }
   if (out.headless && !out.screenshots.empty()) {

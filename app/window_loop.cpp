@@ -15,6 +15,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/services/services.h"
 #include "engine/ui/advert_overlay.h"
+#include "game/autoplay/autoplayer.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;      // a longer frame (a stall, a breakpoint) counts as this
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
 
 constexpr const char* kHelp =
     "Rescue Hero: keys\n"
@@ -77,6 +79,11 @@ int run_windowed(Options options) {
   renderer.set_advert(&advert);
   std::optional<engine::FrameStats> stats;
   if (game.options().frame_stats) stats.emplace();
+  // The bot plays in fixed frames, so what a screenshot at a time shows does
+  // not depend on how fast this machine draws.
+  std::optional<game::Autoplayer> bot;
+  if (game.options().autoplay)
+    bot.emplace(world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
@@ -111,7 +118,8 @@ int run_windowed(Options options) {
     renderer.set_screen(window.drawable_size());
 
     // The frame, drawn in its render step; screenshots read it before it is shown.
-    game.frame(static_cast<float>(frame_seconds));
+    if (bot && bot->outcome() == game::Outcome::Playing) bot->act();
+    game.frame(static_cast<float>(bot ? kAutoplayFrameSeconds : frame_seconds));
     take_due_screenshots(game.options(), world, renderer, game.should_stop());
     window.present();
 

@@ -396,6 +396,13 @@ def level_props(i, lv):
     WP0..WP2 local places with yaw, PatientVlc local places)."""
     patient = (0.0, 0.0, 0.0)
     wp = [((1.2, 0.0, 0.0), -90.0), ((-5.0, 0.0, 5.0), 135.0), ((-4.0, 0.0, -5.0), 40.0)]
+    # On foot the check-up camera looks along heading 94 (City 1, 6) or 0
+    # (City 3): the hero kneels on the near side, so it sees him and the
+    # casualty over his shoulder.
+    if i in (1, 6):
+        wp[0] = ((-1.2, 0.0, 0.0), 90.0)
+    elif i == 3:
+        wp[0] = ((0.0, 0.0, -1.2), 0.0)
     props, objects, vlc = [], [], []
 
     def fire(name, at):
@@ -651,7 +658,7 @@ def build_canvas():
         obj("skipbutton", comps=[rect((1.0, 0.0), (160.0, 70.0), (-100.0, 60.0)), image("skipImg"),
                                  comp("Button", interactable=True, on_click=[binding(gm, "KX_GameManager", "skip")])],
             children=[obj("Label", comps=[stretch(), label("Skip", 26.0)])]),
-        obj("ParkingImage", comps=[rect((0.5, 0.0), (500.0, 36.0), (0.0, 260.0)),
+        obj("ParkingImage", comps=[rect((0.5, 1.0), (500.0, 30.0), (0.0, -170.0)),
                                    image("progressBarImg", (0.2, 0.85, 0.3, 1.0), filled=True, fill_amount=0.0, fill_method=0)]),
     ] + action_buttons + [
         obj("MusicButton", comps=[rect((0.0, 1.0), (90.0, 90.0), (70.0, -60.0)), image("musicImg"),

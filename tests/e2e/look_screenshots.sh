@@ -37,12 +37,15 @@ cat >"$tmp/start.yaml" <<'EOF'
 - {at: 1.0, tap: KX_GameManager.GamePlay}
 EOF
 
-# name | saved progress | input timeline | screenshot at (s)
+# name | saved progress | input timeline, or @autoplay for the bot | screenshot at (s)
+# The bot plays in fixed frames, so a treatment step comes at the same time on
+# any machine: at 20 s the hero holds the heart-pump button on City level 1.
 CASES="
 city_cutscene|Mode=1 CurrentLevel=4||3
 city_drive|Mode=1 CurrentLevel=4|start|4
 city_on_foot|Mode=1 CurrentLevel=1|start|6
 jungle_drive|Mode=2 CurrentLevel2=1|start|4
+city_heart_pump|Mode=1 CurrentLevel=1|@autoplay|20
 "
 
 # The system GL and desktop-bus libraries keep allocations until exit; leaks
@@ -52,7 +55,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 shoot() {  # name, settings, timeline, at -> $tmp/name.png
   local name=$1 settings=$2 timeline=$3 at=$4 args=()
   for kv in $settings; do args+=(--set "$kv"); done
-  [ -n "$timeline" ] && args+=(--input "$tmp/$timeline.yaml")
+  if [ "$timeline" = "@autoplay" ]; then
+    args+=(--autoplay)
+  elif [ -n "$timeline" ]; then
+    args+=(--input "$tmp/$timeline.yaml")
+  fi
   xvfb-run -a -s "-screen 0 1280x720x24" \
     "$BIN" --content "$CONTENT" --scene KX_GamePlay "${args[@]}" --data-dir "$tmp/data-$name" \
     --screenshot "$tmp/$name.png" --at "$at" --seconds "$(python3 -c "print($at + 0.5)")" \
