@@ -210,6 +210,8 @@ int run_main(int argc, const char* const* argv) {
     problems.insert(problems.end(), clips.begin(), clips.end());
     const engine::Problems sounds = engine::check_sounds(root);
     problems.insert(problems.end(), sounds.begin(), sounds.end());
+    const engine::Problems models = engine::check_models(root);
+    problems.insert(problems.end(), models.begin(), models.end());
     for (const engine::Problem& p : problems) std::printf("%s\n", p.to_string().c_str());
     std::fprintf(stderr, "check-data: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                  root.c_str());

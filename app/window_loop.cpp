@@ -26,11 +26,14 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
 
 constexpr const char* kHelp =
-    "Rescue Hero: keys\n"
+    "Rescue Hero: keys and controller\n"
     "W A S D, arrows\twalk, steer\n"
-    "Space\tjump\n"
-    "Left Shift\tsprint\n"
-    "Mouse, touch\tthe on-screen buttons and joystick\n"
+    "Space\tjump; fly up; handbrake\n"
+    "Left Shift\tsprint; fly down\n"
+    "F\tfly on and off (on foot)\n"
+    "Mouse, touch\tthe on-screen buttons and joystick; drag to turn the camera\n"
+    "Controller\tleft stick walks, steers; right stick turns the camera\n"
+    "\tA jump, B sprint; triggers accelerate, brake; X brakes\n"
     "F11\tfull screen\n"
     "F1\tshow or hide these keys";
 

@@ -20,6 +20,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/minimap.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_content.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/touch_controls.h"
 
@@ -44,6 +46,8 @@ void register_engine_types() {
   register_component<TextLabel>("TextLabel");
   register_component<Image>("Image");
   register_component<Button>("Button");
+  register_component<Slider>("Slider");
+  register_component<ScrollContent>("ScrollContent");
   register_component<OnScreenJoystick>("OnScreenJoystick");
   register_component<OnScreenButton>("OnScreenButton");
   register_component<MiniMapController>("MiniMapController");

@@ -7,7 +7,7 @@ set -euo pipefail
 rh_packages=(
   build-essential cmake ninja-build pkg-config
   libyaml-cpp-dev libglm-dev libstb-dev libsqlite3-dev libsdl2-dev
-  libbullet-dev librecast-dev
+  libbullet-dev librecast-dev libtinygltf-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth mesa-utils libgl1-mesa-dri
 )

@@ -844,7 +844,8 @@ def build():
         flying,
         obj("PlayerCamera", active=False, pos=(0.0, 3.0, 26.0), comps=[
             comp("Camera", field_of_view=60.0, near_clip=0.3, far_clip=1000.0),
-            comp("OrbitCamera", angleH=0.0, angleV=-20.0, player="Hero", distance=4.5, height=1.6, smoothing=0.15)]),
+            comp("OrbitCamera", angleH=0.0, angleV=-20.0, player="Hero", distance=4.5, height=1.6, smoothing=0.15,
+                 mouse_x_turn_deg=2.0)]),
         obj("VehicleCamera", active=False, pos=(12.0, 6.0, 16.0), rot=(18.0, 0.0, 0.0), comps=[
             comp("Camera", field_of_view=60.0, near_clip=0.3, far_clip=1500.0),
             comp("VehicleFollowCamera", distance=9.0, height=3.6, look_height=1.2)]),

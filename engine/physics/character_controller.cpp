@@ -93,8 +93,23 @@ float CharacterController::wanted_climb() {
   if (has_code_input_) return code_climb_;
   World& w = world();
   const Input& input = w.input();
-  return axis_from(input.key_held("left shift") || control_pressed(w, "down"),
-                   input.key_held("space") || control_pressed(w, "up"));
+  return axis_from(input.key_held("left shift") || control_pressed(w, "down") || control_pressed(w, "sprint"),
+                   input.key_held("space") || control_pressed(w, "up") || control_pressed(w, "jump"));
+}
+
+void CharacterController::read_player_buttons() {
+  jump_wanted_ = false;
+  sprinting_ = false;
+  if (has_code_input_) return;
+  World& w = world();
+  const Input& input = w.input();
+  const bool jump = input.key_held("space") || control_pressed(w, "jump");
+  const bool fly = input.key_held("f") || control_pressed(w, "fly");
+  jump_wanted_ = jump && !jump_was_held_;
+  sprinting_ = input.key_held("left shift") || control_pressed(w, "sprint");
+  if (fly && !fly_was_held_) toggle_flying();
+  jump_was_held_ = jump;
+  fly_was_held_ = fly;
 }
 
 const OrbitCamera* CharacterController::view_camera() {
@@ -127,14 +142,15 @@ void CharacterController::fixed_update() {
   const Vec3 forward{std::sin(heading), 0.f, std::cos(heading)};
   const Vec3 right{std::cos(heading), 0.f, -std::sin(heading)};
   const Vec3 direction = right * stick.x + forward * stick.y;
-  const float speed = flying ? fly_speed_mps : run ? run_speed_mps : walk_speed_mps;
+  read_player_buttons();
+  const float speed = flying ? fly_speed_mps : (run || sprinting_) ? run_speed_mps : walk_speed_mps;
   const Vec3 horizontal = direction * std::max(speed, 0.f) * dt;
 
   float vertical = 0.f;
   if (flying) {
     vertical = wanted_climb() * std::max(fly_climb_mps, 0.f) * dt;
   } else {
-    if (grounded_) vertical_speed_ = 0.f;
+    if (grounded_) vertical_speed_ = jump_wanted_ ? std::max(jump_speed_mps, 0.f) : 0.f;
     vertical_speed_ += BulletBackend::kGravity * dt;
     vertical = vertical_speed_ * dt;
   }
@@ -164,6 +180,17 @@ Vec3 CharacterController::move_capsule(BulletBackend& physics, const CapsuleQuer
   if (flying) {
     grounded_ = false;
     return slide(physics, capsule, start, horizontal + kUp * vertical, false);
+  }
+  if (vertical > 0.f) {
+    // Rising from a jump: up until the head meets something, then across.
+    CapsuleQuery at = capsule;
+    at.center = start;
+    const PhysicsHit up = physics.sweep_capsule(world(), at, start + kUp * vertical, own);
+    Vec3 p = start;
+    p.y += up.hit ? std::max(0.f, vertical * up.fraction - kSkin) : vertical;
+    if (up.hit) vertical_speed_ = 0.f;
+    grounded_ = false;
+    return slide(physics, capsule, p, horizontal, true);
   }
 
   const float walkable = std::cos(glm::radians(std::clamp(slope_limit_deg, 0.f, 90.f)));
@@ -280,6 +307,7 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
       .field<&CharacterController::run>("run")
       .field<&CharacterController::fly_speed_mps>("fly_speed_mps")
       .field<&CharacterController::fly_climb_mps>("fly_climb_mps")
+      .field<&CharacterController::jump_speed_mps>("jump_speed_mps")
       .field<&CharacterController::turn_speed_dps>("turn_speed_dps")
       .field<&CharacterController::step_height>("step_height")
       .field<&CharacterController::slope_limit_deg>("slope_limit_deg")

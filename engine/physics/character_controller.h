@@ -16,8 +16,12 @@
 // under gravity when there is no ground.
 //
 // Flying: no gravity; the stick moves it at fly_speed_mps and up / down come
-// from space / left shift or the on-screen buttons "up" / "down" (or
-// set_climb_input() from code).
+// from space / left shift or the on-screen buttons "up" / "down" or "jump" /
+// "sprint" (or set_climb_input() from code).
+//
+// The player's buttons on foot: space or the on-screen "jump" jumps from the
+// ground at jump_speed_mps; left shift or "sprint" held runs; f or a press of
+// the on-screen "fly" switches flying on and off. Code input leaves them alone.
 //
 // Without a physics simulation in the world it moves freely and does not fall.
 #include "engine/core/reflection.h"
@@ -41,6 +45,7 @@ class CharacterController : public Component {
   bool run = false;                 // moves at run_speed_mps
   float fly_speed_mps = 10.f;       // >= 0
   float fly_climb_mps = 5.f;        // up and down while flying, >= 0
+  float jump_speed_mps = 5.f;       // upward speed of a jump, >= 0; 0: no jumping
   float turn_speed_dps = 720.f;     // turning to face the motion; 0 turns at once
   float step_height = 0.35f;        // metres it steps up (and keeps to the ground going down), >= 0
   float slope_limit_deg = 50.f;     // steepest ground it stands on, 0..90
@@ -77,6 +82,8 @@ class CharacterController : public Component {
   const OrbitCamera* view_camera();
   Vec2 wanted_move();
   float wanted_climb();
+  // Reads the player's jump, sprint and fly buttons for this step.
+  void read_player_buttons();
   // Returns the capsule's new centre for a move of `horizontal` and `vertical` metres.
   Vec3 move_capsule(BulletBackend& physics, const CapsuleQuery& capsule, const Vec3& horizontal, float vertical);
   // Collide and slide from `center` along `delta`; `level` keeps the slide horizontal.
@@ -87,6 +94,10 @@ class CharacterController : public Component {
   Vec2 code_move_{0.f};
   float code_climb_ = 0.f;
   float vertical_speed_ = 0.f;  // m/s, negative falling
+  bool jump_wanted_ = false;     // a jump was pressed this step
+  bool sprinting_ = false;       // the player holds sprint
+  bool jump_was_held_ = false;   // the buttons as they were last step: presses, not holds, act
+  bool fly_was_held_ = false;
   bool grounded_ = false;
   Vec3 velocity_{0.f};
   JoystickCache found_joystick_;

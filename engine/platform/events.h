@@ -18,6 +18,10 @@ struct PlatformEvent {
     FingerUp,
     FingerMove,
     FocusLost,   // the window lost the keyboard: every held key lets go
+    ControllerAxis,        // a game controller's stick or trigger moved
+    ControllerButtonDown,
+    ControllerButtonUp,
+    ControllerRemoved,     // a game controller went away: what it held lets go
   };
 
   Type type = Type::Quit;
@@ -29,6 +33,9 @@ struct PlatformEvent {
   // of the window from the top-left corner, as SDL reports touches.
   float x = 0.f, y = 0.f;
   float dx = 0.f, dy = 0.f;  // moves: the movement since the last event, same units
+  int32_t controller = 0;    // game controllers: the controller's id while it is connected
+  uint8_t control = 0;       // game controllers: the axis or the button (engine/platform/pad.h)
+  float value = 0.f;         // controller axes: sticks -1..1 (x right, y down), triggers 0..1
 };
 
 }  // namespace engine

@@ -1,14 +1,44 @@
 #include "engine/platform/input_pump.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/platform/keys.h"
+#include "engine/platform/pad.h"
 
 namespace engine {
 
 namespace {
 constexpr float kReferenceHeight = 720.f;
+
+// Travel inside `dead_zone` reads 0; the rest is stretched back over 0..1.
+float past_dead_zone(float travel, float dead_zone) {
+  if (travel <= dead_zone) return 0.f;
+  return std::min((travel - dead_zone) / (1.f - dead_zone), 1.f);
+}
+
+// A stick's dead zone is round, so a diagonal push is not cut more than a straight one.
+Vec2 stick_past_dead_zone(const Vec2& raw, float dead_zone) {
+  const float travel = glm::length(raw);
+  return travel > 0.f ? raw * (past_dead_zone(travel, dead_zone) / travel) : Vec2(0.f);
+}
+
+float signed_past_dead_zone(float raw, float dead_zone) {
+  return std::copysign(past_dead_zone(std::abs(raw), dead_zone), raw);
+}
+
+// The one pushed further.
+float furthest(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+
+// The key a controller button holds, or nullptr.
+const char* key_of_button(uint8_t button) {
+  switch (button) {
+    case pad::kButtonA: return "space";
+    case pad::kButtonB: return "left shift";
+    default: return nullptr;
+  }
+}
 
 bool is_axis_key(int32_t k) {
   return k == keys::kW || k == keys::kA || k == keys::kS || k == keys::kD || k == keys::kUp || k == keys::kDown ||
@@ -65,6 +95,16 @@ void InputPump::handle(World& world, const PlatformEvent& e) {
     case Type::FocusLost:
       release_all(world);
       return;
+    case Type::ControllerAxis:
+      controller_axis(world, e.control, e.value);
+      return;
+    case Type::ControllerButtonDown:
+    case Type::ControllerButtonUp:
+      controller_button(world, e.control, e.type == Type::ControllerButtonDown);
+      return;
+    case Type::ControllerRemoved:
+      release_controllers(world);
+      return;
     case Type::Quit:
       return;
   }
@@ -76,15 +116,61 @@ void InputPump::key(World& world, int32_t keycode, bool down) {
   auto it = std::find(held_keys_.begin(), held_keys_.end(), name);
   if (down && it == held_keys_.end()) held_keys_.push_back(name);
   if (!down && it != held_keys_.end()) held_keys_.erase(it);
-  world.input().set_key(name, down);
+  refresh_key(world, name);
   if (is_axis_key(keycode)) update_axes(world);
+}
+
+void InputPump::controller_axis(World& world, uint8_t axis, float value) {
+  Controllers& c = controllers_;
+  switch (axis) {
+    case pad::kLeftX: c.left.x = value; break;
+    case pad::kLeftY: c.left.y = value; break;
+    case pad::kRightX: c.right_x = value; return;  // read at the end of the frame's events
+    case pad::kTriggerLeft: c.trigger_left = value; break;
+    case pad::kTriggerRight: c.trigger_right = value; break;
+    default: return;
+  }
+  update_axes(world);
+}
+
+void InputPump::controller_button(World& world, uint8_t button, bool down) {
+  if (button == pad::kButtonX) {
+    controllers_.brake = down;
+    update_axes(world);
+    return;
+  }
+  const char* key = key_of_button(button);
+  if (!key) return;
+  std::vector<std::string>& keys = controllers_.keys;
+  auto it = std::find(keys.begin(), keys.end(), key);
+  if (down && it == keys.end()) keys.emplace_back(key);
+  if (!down && it != keys.end()) keys.erase(it);
+  refresh_key(world, key);
+}
+
+void InputPump::release_controllers(World& world) {
+  const std::vector<std::string> keys = std::move(controllers_.keys);
+  controllers_ = Controllers{};
+  for (const std::string& key : keys) refresh_key(world, key);
+  update_axes(world);
+}
+
+void InputPump::refresh_key(World& world, const std::string& name) {
+  const auto holds = [&name](const std::vector<std::string>& keys) {
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+  };
+  world.input().set_key(name, holds(held_keys_) || holds(controllers_.keys));
 }
 
 void InputPump::update_axes(World& world) {
   const Input& in = world.input();
   auto held = [&](const char* a, const char* b) { return in.key_held(a) || in.key_held(b) ? 1.f : 0.f; };
-  world.input().set_axis("Horizontal", held("d", "right") - held("a", "left"));
-  world.input().set_axis("Vertical", held("w", "up") - held("s", "down"));
+  const Controllers& c = controllers_;
+  const Vec2 stick = stick_past_dead_zone(c.left, kStickDeadZone);
+  const float brake = std::max(past_dead_zone(c.trigger_left, kTriggerDeadZone), c.brake ? 1.f : 0.f);
+  const float drive = past_dead_zone(c.trigger_right, kTriggerDeadZone) - brake;
+  world.input().set_axis("Horizontal", furthest(held("d", "right") - held("a", "left"), stick.x));
+  world.input().set_axis("Vertical", furthest(furthest(held("w", "up") - held("s", "down"), -stick.y), drive));
 }
 
 void InputPump::pointer_down(World& world, int64_t pointer, const Vec2& point) {
@@ -108,14 +194,15 @@ void InputPump::pointer_moved(int64_t pointer, const Vec2& point, float dx_pixel
 
 void InputPump::end_events(World& world) {
   const float reference_pixels = mouse_x_pixels_ * kReferenceHeight / drawable_.y;
-  world.input().set_axis("Mouse X", reference_pixels * kMouseXPerReferencePixel);
+  const float stick = signed_past_dead_zone(controllers_.right_x, kStickDeadZone) * kMouseXPerStickFrame;
+  world.input().set_axis("Mouse X", reference_pixels * kMouseXPerReferencePixel + stick);
   mouse_x_pixels_ = 0.f;
 }
 
 void InputPump::release_all(World& world) {
   for (const std::string& name : held_keys_) world.input().set_key(name, false);
   held_keys_.clear();
-  update_axes(world);
+  release_controllers(world);
   router_.release_all();
   pointers_down_.clear();
   has_primary_finger_ = false;

@@ -11,6 +11,14 @@
 //   "Mouse X" the horizontal movement of the primary pointer (the mouse, or
 //             the first finger down) over the frame, 0.1 per reference pixel
 //             of the interface (720 pixels high), while no control holds it.
+//   game controllers (pad.h), all of them as one:
+//             the left stick drives "Horizontal" and "Vertical" and the
+//             triggers "Vertical" (right +, left -), past a dead zone; per
+//             axis the source pushed furthest wins, keys or controller. The
+//             right stick turns the camera through "Mouse X". Buttons hold the
+//             keys they stand for: A "space" (jump; the car's handbrake; fly
+//             up), B "left shift" (sprint; fly down); X brakes, as the left
+//             trigger pulled full. Pulling one out lets go of all the controllers held.
 //
 // Events are plain records (events.h), so tests drive the pump without a window.
 #include <string>
@@ -25,6 +33,13 @@ class InputPump {
  public:
   static constexpr int64_t kMousePointer = -1;
   static constexpr float kMouseXPerReferencePixel = 0.1f;
+  // Stick travel (0..1) that reads as nothing: worn sticks rest off centre.
+  // Past it, the travel is stretched back over 0..1.
+  static constexpr float kStickDeadZone = 0.2f;
+  static constexpr float kTriggerDeadZone = 0.1f;
+  // "Mouse X" a frame for the right stick pushed full: as the pointer
+  // moving 6 reference pixels a frame.
+  static constexpr float kMouseXPerStickFrame = 6.f * kMouseXPerReferencePixel;
 
   // The window's size in points and its drawable's in pixels, which the
   // interface is laid out in.
@@ -42,6 +57,11 @@ class InputPump {
   Vec2 mouse_point(const PlatformEvent& e) const;
   Vec2 finger_point(const PlatformEvent& e) const;
   void key(World& world, int32_t keycode, bool down);
+  void controller_axis(World& world, uint8_t axis, float value);
+  void controller_button(World& world, uint8_t button, bool down);
+  void release_controllers(World& world);
+  // Writes a key's held state: held by the keyboard or by a controller button.
+  void refresh_key(World& world, const std::string& name);
   void update_axes(World& world);
   void pointer_down(World& world, int64_t pointer, const Vec2& point);
   void pointer_up(World& world, int64_t pointer, const Vec2& point);
@@ -50,7 +70,15 @@ class InputPump {
   Vec2 window_{1280.f, 720.f};
   Vec2 drawable_{1280.f, 720.f};
   PointerRouter router_;
-  std::vector<std::string> held_keys_;  // keys this pump has set held
+  std::vector<std::string> held_keys_;  // keys the keyboard holds
+  // The game controllers, as one: raw travel, before the dead zones.
+  struct Controllers {
+    Vec2 left{0.f};  // x right, y down, -1..1
+    float right_x = 0.f;
+    float trigger_left = 0.f, trigger_right = 0.f;  // 0..1
+    bool brake = false;                             // X
+    std::vector<std::string> keys;                  // keys its buttons hold
+  } controllers_;
   std::vector<int64_t> pointers_down_;
   int64_t primary_finger_ = 0;
   bool has_primary_finger_ = false;

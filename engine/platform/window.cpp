@@ -2,14 +2,27 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/pad.h"
+
 namespace engine {
+
+static_assert(pad::kLeftX == SDL_CONTROLLER_AXIS_LEFTX && pad::kLeftY == SDL_CONTROLLER_AXIS_LEFTY);
+static_assert(pad::kRightX == SDL_CONTROLLER_AXIS_RIGHTX && pad::kRightY == SDL_CONTROLLER_AXIS_RIGHTY);
+static_assert(pad::kTriggerLeft == SDL_CONTROLLER_AXIS_TRIGGERLEFT &&
+              pad::kTriggerRight == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(pad::kButtonA == SDL_CONTROLLER_BUTTON_A && pad::kButtonB == SDL_CONTROLLER_BUTTON_B &&
+              pad::kButtonX == SDL_CONTROLLER_BUTTON_X && pad::kButtonY == SDL_CONTROLLER_BUTTON_Y &&
+              pad::kButtonStart == SDL_CONTROLLER_BUTTON_START);
 
 namespace {
 
 SDL_Window* sdl(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_GameController* sdl_controller(void* c) { return static_cast<SDL_GameController*>(c); }
+SDL_JoystickID id_of(void* c) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl_controller(c))); }
 
 void request_context(bool gles) {
   SDL_GL_ResetAttributes();
@@ -77,6 +90,10 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   error.clear();
+  // Without controllers the game plays on: they are extra.
+  controllers_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (controllers_on_)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
   // SDL keeps the screensaver away from the start; keep_screen_awake() takes it from here.
   screen_awake_ = SDL_IsScreenSaverEnabled() == SDL_FALSE;
   vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -97,8 +114,29 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
   return true;
 }
 
+void Window::open_controller(int device_index) {
+  if (!controllers_on_ || !SDL_IsGameController(device_index)) return;
+  SDL_GameController* c = SDL_GameControllerOpen(device_index);
+  if (!c) return;
+  // Opening one twice (at start, then its added event) only counts it up.
+  const bool known = std::any_of(controllers_.begin(), controllers_.end(), [c](void* o) { return o == c; });
+  if (known) SDL_GameControllerClose(c);
+  else controllers_.push_back(c);
+}
+
+void Window::close_controller(int32_t id) {
+  auto it = std::find_if(controllers_.begin(), controllers_.end(), [id](void* c) { return id_of(c) == id; });
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(sdl_controller(*it));
+  controllers_.erase(it);
+}
+
 void Window::close() {
   if (!window_) return;
+  for (void* c : controllers_) SDL_GameControllerClose(sdl_controller(c));
+  controllers_.clear();
+  if (controllers_on_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllers_on_ = false;
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   SDL_DestroyWindow(sdl(window_));
   window_ = nullptr;
@@ -152,6 +190,26 @@ void Window::poll_events(std::vector<PlatformEvent>& out) {
         e.y = event.tfinger.y;
         e.dx = event.tfinger.dx;
         e.dy = event.tfinger.dy;
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        open_controller(event.cdevice.which);  // a device index
+        continue;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        close_controller(event.cdevice.which);  // an instance id
+        e.type = Type::ControllerRemoved;
+        e.controller = event.cdevice.which;
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        e.type = Type::ControllerAxis;
+        e.controller = event.caxis.which;
+        e.control = event.caxis.axis;
+        e.value = std::max(static_cast<float>(event.caxis.value) / 32767.f, -1.f);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        e.type = event.type == SDL_CONTROLLERBUTTONDOWN ? Type::ControllerButtonDown : Type::ControllerButtonUp;
+        e.controller = event.cbutton.which;
+        e.control = event.cbutton.button;
         break;
       default:
         continue;

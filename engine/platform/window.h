@@ -1,7 +1,9 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (OpenGL
 // ES 3.0 where desktop GL is not to be had), its events as PlatformEvents,
-// buffer swaps paced by vsync, and a monotonic clock for frame times.
+// buffer swaps paced by vsync, and a monotonic clock for frame times. Game
+// controllers are opened with it and as they are plugged in, closed as they
+// are pulled out; their sticks and buttons arrive as events too.
 // SDL stays inside window.cpp; nothing here needs its headers.
 #include <cstdint>
 #include <string>
@@ -63,8 +65,13 @@ class Window {
   double now_seconds() const;
 
  private:
+  void open_controller(int device_index);
+  void close_controller(int32_t id);
+
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
+  bool controllers_on_ = false;     // SDL's game controller system started
+  std::vector<void*> controllers_;  // SDL_GameController*, the open ones
   bool gles_ = false;
   bool vsync_ = false;
   bool fullscreen_ = false;

@@ -5,8 +5,9 @@
 namespace engine {
 
 void MeshRenderer::check(const MeshRenderer& renderer, std::vector<std::string>& problems) {
-  if (builtin_mesh_kind(renderer.mesh) < 0)
-    problems.push_back("unknown mesh '" + renderer.mesh + "' (box, sphere, cylinder, capsule, cone or plane)");
+  if (builtin_mesh_kind(renderer.mesh) < 0 && model_name(renderer.mesh).empty())
+    problems.push_back("unknown mesh '" + renderer.mesh +
+                       "' (box, sphere, cylinder, capsule, cone, plane or model:NAME of the asset catalogue)");
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {

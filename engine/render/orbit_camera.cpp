@@ -30,6 +30,7 @@ void OrbitCamera::snap() {
 
 void OrbitCamera::late_update() {
   if (!player) return;
+  if (mouse_x_turn_deg != 0.f) angleH += world().input().axis("Mouse X") * mouse_x_turn_deg;
   if (smoothing <= 0.f || !has_current_) {
     place(angleH, angleV);
     return;
@@ -43,6 +44,7 @@ void OrbitCamera::reflect(TypeBuilder<OrbitCamera>& t) {
       .field<&OrbitCamera::angleV>("angleV")
       .field<&OrbitCamera::player>("player")
       .field<&OrbitCamera::distance>("distance")
+      .field<&OrbitCamera::mouse_x_turn_deg>("mouse_x_turn_deg")
       .field<&OrbitCamera::height>("height")
       .field<&OrbitCamera::smoothing>("smoothing");
 }

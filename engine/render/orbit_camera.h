@@ -20,6 +20,7 @@
 // frame; above 0 the camera's own angles close about 63 % of the gap to
 // angleH and angleV per `smoothing` seconds, along the shorter arc. It snaps on
 // the first frame it sees a player. Without a player it stays where it is.
+// With mouse_x_turn_deg the player turns angleH by dragging or with a stick.
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ class OrbitCamera : public Component {
   float distance = 4.f;   // metres from the look-at point, >= 0
   float height = 1.6f;    // metres from the player's position up to the look-at point
   float smoothing = 0.f;  // game seconds, >= 0; 0 = snap
+  // The player turns the camera: each frame angleH grows by the axis
+  // "Mouse X" (a drag on free screen, a controller's right stick) times this.
+  float mouse_x_turn_deg = 0.f;
 
   // Where the camera looks: the player's position raised by `height`.
   Vec3 look_at_point() const;

@@ -21,13 +21,70 @@ bool read_color(const YAML::Node& node, Vec4& out) {
   return true;
 }
 
-}  // namespace
-
-Problems RenderAssets::load(const fs::path& content_root) {
-  const fs::path file = content_root / "assets" / "assets.yaml";
+// The catalogue file of a content root, and how problems name it.
+fs::path catalogue_file(const fs::path& content_root) { return content_root / "assets" / "assets.yaml"; }
+std::string catalogue_label(const fs::path& content_root) {
+  const fs::path file = catalogue_file(content_root);
   std::error_code ec;
   const fs::path relative = fs::relative(file, content_root.parent_path(), ec);
-  const std::string label = ec || relative.empty() ? file.string() : relative.string();
+  return ec || relative.empty() ? file.string() : relative.string();
+}
+
+// A `model:` entry of the catalogue: its name, its value and its file
+// (a problem to report when it has none).
+struct ModelEntry {
+  std::string name;
+  YAML::Node value, file;
+  bool has_file = false;
+};
+
+std::vector<ModelEntry> model_entries(const YAML::Node& root) {
+  std::vector<ModelEntry> found;
+  const YAML::Node entries = root.IsMap() ? root["model"] : YAML::Node();
+  if (!entries || !entries.IsMap()) return found;
+  for (const auto& entry : entries) {
+    const YAML::Node file = entry.second.IsMap() ? entry.second["file"] : YAML::Node();
+    found.push_back({entry.first.Scalar(), entry.second, file, file && file.IsScalar()});
+  }
+  return found;
+}
+
+Problem needs_file(const ModelEntry& entry, const std::string& label) {
+  return {label, line_of(entry.value), "model '" + entry.name + "' needs a file: a .gltf or .glb path"};
+}
+
+bool read_model(const ModelEntry& entry, const fs::path& assets_dir, const std::string& label, ModelData& out,
+                Problems& problems) {
+  std::string error;
+  if (load_gltf_model(assets_dir / entry.file.Scalar(), out, error)) return true;
+  problems.push_back({label, line_of(entry.file), "model '" + entry.name + "': '" + entry.file.Scalar() + "': " + error});
+  return false;
+}
+
+}  // namespace
+
+Problems check_models(const fs::path& content_root) {
+  const fs::path file = catalogue_file(content_root);
+  const std::string label = catalogue_label(content_root);
+  if (!fs::exists(file)) return {};
+  Problems problems;
+  try {
+    const YAML::Node root = YAML::LoadFile(file.string());
+    for (const ModelEntry& entry : model_entries(root)) {
+      if (!entry.has_file) problems.push_back(needs_file(entry, label));
+      if (!entry.has_file || !fs::exists(content_root / "assets" / entry.file.Scalar())) continue;
+      ModelData model;
+      read_model(entry, content_root / "assets", label, model, problems);
+    }
+  } catch (const YAML::Exception&) {
+    // The content check reports a catalogue that does not parse.
+  }
+  return problems;
+}
+
+Problems RenderAssets::load(const fs::path& content_root) {
+  const fs::path file = catalogue_file(content_root);
+  const std::string label = catalogue_label(content_root);
   assets_dir_ = content_root / "assets";
   if (!fs::exists(file)) return {};
   try {
@@ -70,6 +127,8 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
       files[entry.first.Scalar()] = file.Scalar();
     }
   }
+
+  read_models(root, label, problems);
 
   const YAML::Node materials = root["material"];
   if (materials && materials.IsMap()) {
@@ -115,6 +174,29 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
     }
   }
   return problems;
+}
+
+void RenderAssets::read_models(const YAML::Node& root, const std::string& label, Problems& problems) {
+  for (const ModelEntry& entry : model_entries(root)) {
+    if (!entry.has_file) {
+      problems.push_back(needs_file(entry, label));
+      continue;
+    }
+    if (!fs::exists(assets_dir_ / entry.file.Scalar())) {
+      problems.push_back({label, line_of(entry.file), "no asset file '" + entry.file.Scalar() + "'"});
+      continue;
+    }
+    ModelData model;
+    if (!read_model(entry, assets_dir_, label, model, problems)) continue;
+    auto [at, added] = model_names_.try_emplace(entry.name, models_.size());
+    if (added) models_.push_back(std::move(model));
+    else models_[at->second] = std::move(model);
+  }
+}
+
+int RenderAssets::model_index(std::string_view name) const {
+  auto it = model_names_.find(name);
+  return it == model_names_.end() ? -1 : static_cast<int>(it->second);
 }
 
 Material* RenderAssets::material(std::string_view name) {

@@ -6,12 +6,13 @@
 //   if (auto* assets = RenderAssets::of(world()))
 //     if (Material* m = assets->material(bodyMat)) m->enable_keyword("_DetailAlbedoMap");
 //
-// It reads three kinds of content/assets/assets.yaml (the other kinds are
+// It reads four kinds of content/assets/assets.yaml (the other kinds are
 // left to their layers):
 //   sprite:    {name: {file: ui/button.png}}           a picture is optional
 //   texture:   {name: {file: textures/brick.png}}
 //   material:  {name: {color: [r, g, b, a], texture: T, keywords: [K, ...],
 //                      textures: {slot: T}}}           see material.h
+//   model:     {name: {file: ../models/cone.gltf}}     glTF 2.0, read at load (model_data.h)
 // Files are relative to content/assets/.
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/material.h"
+#include "engine/render/model_data.h"
 #include "engine/scene/problems.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/sprite.h"
@@ -52,6 +54,11 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
   // Index of a material in that order, -1 when unknown.
   int material_index(std::string_view name) const;
 
+  // A model of the catalogue that was read; -1 when unknown or unreadable.
+  int model_index(std::string_view name) const;
+  size_t model_count() const { return models_.size(); }
+  const ModelData& model_at(size_t index) const { return models_[index]; }
+
   // The sprite's picture file, empty when it has none.
   std::filesystem::path sprite_file(std::string_view sprite) const;
   // A texture named in a material: a texture asset's file, or the file itself.
@@ -63,12 +70,19 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
 
  private:
   Problems read(const YAML::Node& root, const std::string& label);
+  void read_models(const YAML::Node& root, const std::string& label, Problems& problems);
 
   std::filesystem::path assets_dir_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::map<std::string, size_t, std::less<>> material_names_;
   std::map<std::string, std::string, std::less<>> sprites_;   // name -> file (only those with one)
   std::map<std::string, std::string, std::less<>> textures_;  // name -> file
+  std::vector<ModelData> models_;
+  std::map<std::string, size_t, std::less<>> model_names_;
 };
+
+// The catalogue's models whose file is there but does not read as a model,
+// as `assets.yaml:line: message` (the content check reports missing files).
+Problems check_models(const std::filesystem::path& content_root);
 
 }  // namespace engine

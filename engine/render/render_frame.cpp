@@ -78,6 +78,7 @@ void RenderFrame::gather(const World& world, const RenderAssets* assets, float a
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.depth != b.depth) return a.depth < b.depth;
     if (a.material != b.material) return a.material < b.material;
+    if (a.model_index != b.model_index) return a.model_index < b.model_index;
     return a.mesh < b.mesh;
   });
   std::sort(transparent_.begin(), transparent_.end(),
@@ -110,6 +111,10 @@ void RenderFrame::visit(const GameObject& object, const glm::mat4& parent) {
 }
 
 void RenderFrame::add_renderer(const MeshRenderer& r, const glm::mat4& world) {
+  if (!MeshRenderer::model_name(r.mesh).empty()) {
+    add_model(r, world);
+    return;
+  }
   const int mesh = builtin_mesh_kind(r.mesh);
   if (mesh < 0) return;  // reported when the scene was read
   RenderDraw d;
@@ -120,21 +125,53 @@ void RenderFrame::add_renderer(const MeshRenderer& r, const glm::mat4& world) {
   d.receives_shadow = r.receive_shadows;
   d.source = &r;
   bool transparent = r.color.a < 1.f;
-  if (!r.material.empty() && assets_) {
-    d.material = assets_->material_index(r.material.name);
-    if (d.material >= 0) {
-      const Material& m = assets_->material_at(static_cast<size_t>(d.material));
-      d.color *= m.color;
-      d.variant = m.flags() & (kMaterialUnlit | kMaterialDetail | kMaterialEmission);
-      if (!m.main_texture().empty()) d.variant |= kVariantTexture;
-      if (m.texture(Material::kDetailTexture).empty()) d.variant &= ~kMaterialDetail;
-      if (m.texture(Material::kEmissionTexture).empty()) d.variant &= ~kMaterialEmission;
-      transparent = (m.flags() & kMaterialTransparent) != 0;
+  if (apply_material(r, d)) transparent = (assets_->material_at(static_cast<size_t>(d.material)).flags() & kMaterialTransparent) != 0;
+  add_draw(d, transparent);
+}
+
+void RenderFrame::add_model(const MeshRenderer& r, const glm::mat4& world) {
+  const int model = assets_ ? assets_->model_index(MeshRenderer::model_name(r.mesh)) : -1;
+  if (model < 0) return;  // not in the catalogue, or its file did not read (logged at load)
+  const ModelData& data = assets_->model_at(static_cast<size_t>(model));
+  RenderDraw d;
+  d.model = world;
+  d.model_index = model;
+  d.casts_shadow = r.cast_shadows;
+  d.receives_shadow = r.receive_shadows;
+  d.source = &r;
+  for (size_t i = 0; i < data.surfaces.size(); ++i) {
+    const ModelSurface& s = data.surfaces[i];
+    d.surface = static_cast<int>(i);
+    d.color = r.color;
+    d.material = -1;
+    d.variant = 0;
+    if (apply_material(r, d)) {
+      add_draw(d, (assets_->material_at(static_cast<size_t>(d.material)).flags() & kMaterialTransparent) != 0);
+      continue;
     }
+    d.color *= s.base_color;
+    if (s.image >= 0) d.variant |= kVariantTexture;
+    add_draw(d, d.color.a < 1.f);
   }
+}
+
+bool RenderFrame::apply_material(const MeshRenderer& r, RenderDraw& d) const {
+  if (r.material.empty() || !assets_) return false;
+  d.material = assets_->material_index(r.material.name);
+  if (d.material < 0) return false;
+  const Material& m = assets_->material_at(static_cast<size_t>(d.material));
+  d.color *= m.color;
+  d.variant = m.flags() & (kMaterialUnlit | kMaterialDetail | kMaterialEmission);
+  if (!m.main_texture().empty()) d.variant |= kVariantTexture;
+  if (m.texture(Material::kDetailTexture).empty()) d.variant &= ~kMaterialDetail;
+  if (m.texture(Material::kEmissionTexture).empty()) d.variant &= ~kMaterialEmission;
+  return true;
+}
+
+void RenderFrame::add_draw(const RenderDraw& d, bool transparent) {
   if (transparent) {
-    d.casts_shadow = false;
     transparent_.push_back(d);
+    transparent_.back().casts_shadow = false;
   } else {
     opaque_.push_back(d);
   }

@@ -9,7 +9,8 @@
 //   - the sun: the first live directional Light, else a default sun;
 //   - the live point lights, the kMaxPointLights nearest the camera first;
 //   - the scene settings: the first live SceneSettings, else the defaults;
-//   - every live MeshRenderer with a built-in mesh, as a draw: opaque ones
+//   - every live MeshRenderer with a built-in mesh, as a draw (with a model
+//     of the catalogue, one draw per surface of the model): opaque ones
 //     grouped by shader variant, near to far within one; transparent ones (a
 //     TRANSPARENT material, or no material and a colour alpha below 1)
 //     ordered back to front along the camera's view;
@@ -40,11 +41,13 @@ inline constexpr uint32_t kVariantCount = 1u << 7;
 
 struct RenderDraw {
   glm::mat4 model{1.f};
-  Vec4 color{1.f};     // the material's colour times the renderer's tint
-  int mesh = 0;        // BuiltinMesh
-  int material = -1;   // index in RenderAssets, -1 for none
+  Vec4 color{1.f};       // the material's colour times the renderer's tint
+  int mesh = 0;          // BuiltinMesh, when model_index is -1
+  int model_index = -1;  // a catalogue model's index in RenderAssets, -1 for a built-in mesh
+  int surface = 0;       // the model's surface (ModelData::surfaces)
+  int material = -1;     // index in RenderAssets, -1 for none
   uint32_t variant = 0;
-  float depth = 0.f;   // metres from the camera along its view
+  float depth = 0.f;     // metres from the camera along its view
   bool casts_shadow = true;
   bool receives_shadow = true;
   const MeshRenderer* source = nullptr;  // nullptr for the ground
@@ -92,6 +95,11 @@ class RenderFrame {
  private:
   void visit(const GameObject& object, const glm::mat4& parent);
   void add_renderer(const MeshRenderer& renderer, const glm::mat4& world);
+  void add_model(const MeshRenderer& renderer, const glm::mat4& world);
+  // Puts the renderer's catalogue material on `d` (its colour, its shader
+  // variant); false when the renderer names none the catalogue has.
+  bool apply_material(const MeshRenderer& renderer, RenderDraw& d) const;
+  void add_draw(const RenderDraw& d, bool transparent);
 
   const RenderAssets* assets_ = nullptr;
   const Camera* camera_ = nullptr;

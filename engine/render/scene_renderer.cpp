@@ -41,25 +41,7 @@ bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, Rende
 
   for (int kind = 0; kind < kBuiltinMeshCount; ++kind) {
     const MeshData data = make_builtin_mesh(static_cast<BuiltinMesh>(kind));
-    GpuMesh& m = meshes_[static_cast<size_t>(kind)];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-    m.index_count = static_cast<GLsizei>(data.indices.size());
+    meshes_[static_cast<size_t>(kind)] = upload_mesh(data);
     float radius = 0.f;
     for (const MeshVertex& v : data.vertices) radius = std::max(radius, glm::length(v.position));
     mesh_radius_[static_cast<size_t>(kind)] = radius;
@@ -147,13 +129,71 @@ bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, Rende
   return true;
 }
 
-void SceneRenderer::end_gpu() {
-  for (GpuMesh& m : meshes_) {
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-    glDeleteVertexArrays(1, &m.vao);
-    m = GpuMesh{};
+SceneRenderer::GpuMesh SceneRenderer::upload_mesh(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  m.index_count = static_cast<GLsizei>(data.indices.size());
+  return m;
+}
+
+void SceneRenderer::delete_mesh(GpuMesh& m) {
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+  glDeleteVertexArrays(1, &m.vao);
+  m = GpuMesh{};
+}
+
+SceneRenderer::GpuModel& SceneRenderer::gpu_model(int index) {
+  if (models_.size() < assets_->model_count()) models_.resize(assets_->model_count());
+  GpuModel& g = models_[static_cast<size_t>(index)];
+  if (g.uploaded) return g;
+  g.uploaded = true;
+  const ModelData& data = assets_->model_at(static_cast<size_t>(index));
+  g.mesh = upload_mesh(data.mesh);
+  for (size_t i = 0; i < data.images.size(); ++i) {
+    const ModelImage& image = data.images[i];
+    g.images.push_back(textures_->get_pixels("model " + std::to_string(index) + " image " + std::to_string(i),
+                                             image.width, image.height, image.rgba.data()));
   }
+  return g;
+}
+
+void SceneRenderer::draw_triangles(const RenderDraw& d) {
+  if (d.model_index < 0) {
+    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+    return;
+  }
+  const GpuModel& g = gpu_model(d.model_index);
+  const ModelSurface& s = assets_->model_at(static_cast<size_t>(d.model_index)).surfaces[static_cast<size_t>(d.surface)];
+  glBindVertexArray(g.mesh.vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.index_count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(s.first_index) * sizeof(uint32_t)));
+}
+
+void SceneRenderer::end_gpu() {
+  for (GpuMesh& m : meshes_) delete_mesh(m);
+  for (GpuModel& g : models_)
+    if (g.uploaded) delete_mesh(g.mesh);  // its pictures belong to the texture cache
+  models_.clear();
   for (SurfaceProgram& p : surfaces_)
     if (p.id) glDeleteProgram(p.id);
   surfaces_ = {};
@@ -235,6 +275,9 @@ const SceneRenderer::MaterialTextures& SceneRenderer::material_textures(int mate
 // --- the frame -----------------------------------------------------------------
 
 void SceneRenderer::draw(const World& world, const Vec2& screen) {
+  // The catalogue's models go up once, before any pass has set its state.
+  if (assets_)
+    for (size_t i = 0; i < assets_->model_count(); ++i) gpu_model(static_cast<int>(i));
   frame_.gather(world, assets_, screen.y > 0.f ? screen.x / screen.y : 1.f);
   const SceneSettings& settings = frame_.settings();
   ++pass_number_;
@@ -316,7 +359,9 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
 }
 
 bool SceneRenderer::in_view(const RenderDraw& d, const ViewVolume& view) const {
-  const float radius = bounding_radius(d.model, mesh_radius_[static_cast<size_t>(d.mesh)]);
+  const float mesh_radius = d.model_index >= 0 ? assets_->model_at(static_cast<size_t>(d.model_index)).radius_m
+                                                : mesh_radius_[static_cast<size_t>(d.mesh)];
+  const float radius = bounding_radius(d.model, mesh_radius);
   return view.overlaps_sphere(Vec3(d.model[3]), radius);
 }
 
@@ -483,10 +528,8 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
   const ViewVolume view = ViewVolume::of(light_view_proj);
   for (const RenderDraw& d : frame_.opaque()) {
     if (!d.casts_shadow || !in_view(d, view)) continue;
-    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
     gpu::set(shadow_model_, d.model);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+    draw_triangles(d);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -569,10 +612,14 @@ void SceneRenderer::draw_surface(const RenderDraw& d) {
     glBindTexture(GL_TEXTURE_2D, t.detail ? t.detail : textures_->white());
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, t.emission ? t.emission : textures_->white());
+  } else if (d.model_index >= 0 && (d.variant & kVariantTexture)) {
+    // The model's own base colour picture.
+    const GpuModel& g = gpu_model(d.model_index);
+    const int image = assets_->model_at(static_cast<size_t>(d.model_index)).surfaces[static_cast<size_t>(d.surface)].image;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.images[static_cast<size_t>(image)]);
   }
-  const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
-  glBindVertexArray(m.vao);
-  glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
+  draw_triangles(d);
 }
 
 }  // namespace engine

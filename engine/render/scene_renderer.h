@@ -25,6 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/gl.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/model_data.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/view_volume.h"
@@ -73,6 +74,12 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
   };
+  // A catalogue model, uploaded at the first frame that has it.
+  struct GpuModel {
+    bool uploaded = false;
+    GpuMesh mesh;
+    std::vector<GLuint> images;  // ModelData::images'
+  };
   struct MaterialTextures {
     uint32_t revision = ~0u;
     GLuint main = 0, detail = 0, emission = 0;
@@ -83,6 +90,11 @@ class SceneRenderer {
     Vec4 color;
   };
 
+  static GpuMesh upload_mesh(const MeshData& data);
+  static void delete_mesh(GpuMesh& mesh);
+  GpuModel& gpu_model(int index);
+  // Binds the draw's mesh and draws its triangles (a model's: the surface's).
+  void draw_triangles(const RenderDraw& d);
   SurfaceProgram* surface_program(uint32_t variant);
   const MaterialTextures& material_textures(int material);
   void draw_shadow_map(const glm::mat4& light_view_proj);
@@ -101,6 +113,7 @@ class SceneRenderer {
 
   std::array<GpuMesh, kBuiltinMeshCount> meshes_{};
   std::array<float, kBuiltinMeshCount> mesh_radius_{};  // metres from its origin to its farthest vertex
+  std::vector<GpuModel> models_;                         // by RenderAssets' model index
   std::array<SurfaceProgram, kVariantCount> surfaces_{};
   SurfaceProgram* current_ = nullptr;
   std::array<SkyProgram, 2> skies_{};  // gradient, panorama

@@ -54,4 +54,12 @@ GLuint TextureCache::get(const std::filesystem::path& file, bool repeat) {
   return id;
 }
 
+GLuint TextureCache::get_pixels(const std::string& key, int width, int height, const unsigned char* rgba) {
+  const std::string entry = "p:" + key;
+  if (auto it = textures_.find(entry); it != textures_.end()) return it->second;
+  const GLuint id = width > 0 && height > 0 && rgba ? upload(width, height, rgba, true) : white_;
+  textures_[entry] = id;
+  return id;
+}
+
 }  // namespace engine

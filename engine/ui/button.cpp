@@ -22,6 +22,14 @@ bool Button::release() {
   return true;
 }
 
+bool Button::cancel() {
+  const bool was_pressed = pressed_;
+  pressed_ = false;
+  if (!was_pressed || !can_act()) return false;
+  run(on_release);
+  return true;
+}
+
 bool Button::click() {
   if (!can_act()) return false;
   if (!pressed_) press();

@@ -4,6 +4,8 @@
 //   finger down on it    press()    runs on_press
 //   finger lifted on it  release()  runs on_release, then on_click
 //   a tap                click()    both at once
+//   the finger is taken  cancel()   runs on_release only: a hold ends,
+//   away (a drag)                   a tap is forgotten without a click
 //
 // With hide_on_click the button hides its own object when a tap finishes,
 // just before on_click runs.
@@ -32,6 +34,7 @@ class Button : public Component {
   bool press();
   bool release();
   bool click();
+  bool cancel();
   bool is_pressed() const { return pressed_; }
   // Live and interactable.
   bool can_act() const { return interactable && is_live(); }

@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/touch_controls.h"
 
@@ -31,6 +32,11 @@ Vec4 control_tint(const GameObject& object) {
   }
   if (const OnScreenButton* touch = live<OnScreenButton>(object); touch && touch->held())
     tint = Vec4(Vec3(UiDrawList::kPressedShade), 1.f);
+  // A slider's track, and its fill and handle below it, fade together.
+  const GameObject* parent = object.parent();
+  const Slider* slider = live<Slider>(object);
+  if (!slider && parent) slider = live<Slider>(*parent);
+  if (slider && !slider->interactable) tint.a *= UiDrawList::kNotInteractableAlpha;
   return tint;
 }
 
@@ -55,6 +61,12 @@ void collect_map_entries(const MiniMapController& map, std::vector<MapEntry>& ou
   };
   for (const GameObject* root : map.world().roots()) each_live<MapMarker>(*root, marker);
   for (const GameObject* root : map.world().roots()) each_live<MapItem>(*root, item);
+}
+
+// Draws `item` only inside `clip` as well as inside any clip it already has.
+void clip_to(UiDrawItem& item, const ScreenRect& clip) {
+  item.clip = item.clipped ? item.clip.overlap(clip) : clip;
+  item.clipped = true;
 }
 
 }  // namespace
@@ -89,9 +101,14 @@ MapView map_view_of(const MiniMapController& map, const ScreenRect& rect, float 
 void UiDrawList::build(const World& world, const Vec2& screen_size, const SpriteArt* art) {
   items_.clear();
   map_views_.clear();
-  walker_.walk(world, screen_size, [&](const GameObject& object, const ScreenRect& rect, float scale) {
-    return add_object(object, rect, scale, art);
-  });
+  walker_.walk(world, screen_size,
+               [&](const GameObject& object, const ScreenRect& rect, float scale, const UiViewport& viewport) {
+                 const size_t first = items_.size();
+                 const Vec2 shift = add_object(object, rect, scale, art);
+                 if (viewport.clips())
+                   for (size_t i = first; i < items_.size(); ++i) clip_to(items_[i], viewport.clip);
+                 return shift;
+               });
 }
 
 Vec2 UiDrawList::add_object(const GameObject& object, const ScreenRect& rect, float scale, const SpriteArt* art) {

@@ -9,7 +9,9 @@
 //                  it a file, else a plain rectangle) tinted by `color`; a
 //                  filled image only its fill_amount part. On a Button the
 //                  tint darkens while pressed and fades while not
-//                  interactable; on an OnScreenButton it darkens while held.
+//                  interactable; on an OnScreenButton it darkens while held;
+//                  on a Slider and its children (fill, handle) it fades while
+//                  the slider is not interactable.
 //   OnScreenJoystick  a ring; its children (the knob) follow the stick, a
 //                  knob disc when it has none. Without pictures the
 //                  joystick's own image draws as the ring and its
@@ -23,6 +25,8 @@
 //                  else a disc; and a ring at the centre when it follows
 //                  something.
 //   TextLabel      its text in its rect.
+//
+// Everything inside a ScrollContent's viewport is clipped to it (ui_walk.h).
 #include <string>
 #include <vector>
 

@@ -13,6 +13,16 @@
 //                     pointer's offset from the centre over the knob's
 //                     travel (draw_list.h); back to zero when it lifts.
 //   OnScreenButton    held while a pointer is on it.
+//   Slider            the value under the pointer when it goes down, then
+//                     wherever it moves along the track.
+//   ScrollContent     the content follows the pointer once it has moved
+//                     ScrollContent::kDragThresholdPx from where it went down.
+//                     A pointer that went down on a button inside the content
+//                     is handed to it the same way: the button is cancelled
+//                     (a hold ends, a tap does not click) and the content
+//                     scrolls; a pointer that moved less still taps the button.
+//
+// The mouse wheel scrolls the scroll content under the pointer.
 //
 // A control a pointer already holds takes no second pointer. Positions are
 // screen pixels with the origin at the bottom-left, as in rect_transform.h.
@@ -29,6 +39,9 @@ class PointerRouter {
   bool down(World& world, int64_t pointer, const Vec2& point, const Vec2& screen_size);
   void move(int64_t pointer, const Vec2& point);
   void up(int64_t pointer, const Vec2& point);
+  // Wheel notches at `point`, positive away from the player. True when a
+  // scroll content took them.
+  bool wheel(World& world, const Vec2& point, float notches, const Vec2& screen_size);
   // Every pointer lets go where it is (the window lost the pointer).
   void release_all();
 
@@ -41,11 +54,21 @@ class PointerRouter {
     int64_t pointer;
     UiTarget::Kind kind;
     Ref<Component> control;
-    ScreenRect rect;  // the control's rect when the pointer went down
+    ScreenRect rect;           // the control's rect when the pointer went down
+    float scale = 1.f;         // screen pixels per reference pixel of its canvas
+    Vec2 down_at{0.f};         // where the pointer went down
+    Vec2 followed_to{0.f};     // a scroll: where the content last followed the pointer
+    bool dragging = false;     // a scroll: the pointer has passed the drag threshold
+    Ref<Component> scroll{};   // a button: the scroll content it is inside, which takes a drag over
+    ScreenRect scroll_rect{};  // that scroll content's viewport
   };
   const Hold* find(int64_t pointer) const;
+  Hold* find(int64_t pointer);
   bool held_by_other(const Component* control, int64_t pointer) const;
   void let_go(const Hold& hold, bool over);
+  bool past_drag_threshold(const Hold& hold, const Vec2& point) const;
+  void follow_drag(Hold& hold, const Vec2& point);
+  void hand_to_scroll(Hold& hold, const Vec2& point);
 
   std::vector<Hold> holds_;
   std::vector<UiTarget> targets_;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/ui/scroll_content.h"
+
 namespace engine {
 
 float Canvas::scale_for(const Vec2& screen_size) const {
@@ -39,7 +41,17 @@ ScreenRect screen_rect_of(const GameObject& object, const Vec2& screen_size) {
   }
   const float scale = canvas ? canvas->scale_for(screen_size) : screen_size.y / Canvas::kDefaultReferenceSize.y;
   ScreenRect rect{Vec2(0.f), screen_size};
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = (*it)->rect_in(rect, scale);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const ScreenRect parent = rect;
+    rect = (*it)->rect_in(parent, scale);
+    // The content of a scroll content stands where its viewport scrolled it.
+    const GameObject* above = (*it)->game_object().parent();
+    const ScrollContent* scroll = above ? live_scroll_content(*above) : nullptr;
+    if (scroll && scroll->content.get() == *it) {
+      const Vec2 shift = scroll->content_shift_px(parent, scale);
+      rect = ScreenRect{rect.min + shift, rect.max + shift};
+    }
+  }
   return rect;
 }
 

@@ -29,6 +29,8 @@ struct ScreenRect {
   bool contains(const Vec2& point) const {
     return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
   }
+  // The part inside both; contains nothing when they do not meet.
+  ScreenRect overlap(const ScreenRect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
 };
 
 class Canvas : public Component {
@@ -63,7 +65,8 @@ class UiRect : public Component {
 };
 
 // The rectangle of any object of an interface on a screen of `screen_size`
-// pixels (see the top of this file); the whole screen above the canvas.
+// pixels (see the top of this file), the content of a ScrollContent where it
+// is scrolled to; the whole screen above the canvas.
 ScreenRect screen_rect_of(const GameObject& object, const Vec2& screen_size);
 
 }  // namespace engine

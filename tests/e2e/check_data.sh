@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `rescuehero --check-data`: the shipped content has no problems; a copy of it
-# broken in three places reports each problem once, as `file:line: message`,
+# broken in several places reports each problem once, as `file:line: message`,
 # at the file and line of the fault.
 #
 #   bash check_data.sh <path-to-rescuehero> <content-dir>
@@ -51,6 +51,15 @@ ambulance="$copy/stored/Ambulance2.yaml"
 grep -q -E '^ +- Ambulance2/Patients/Patient19$' "$ambulance" || fail "Ambulance2 has no Patient19 entry to drop"
 sed -i -E '/^ +- Ambulance2\/Patients\/Patient19$/d' "$ambulance"
 
+# 5. Models of the asset catalogue: a file that is not glTF, and one that is not there.
+assets="$copy/assets/assets.yaml"
+mkdir -p "$copy/models"
+echo 'not a model' >"$copy/models/broken.gltf"
+grep -q -E '^model:' "$assets" || printf 'model:\n' >>"$assets"
+sed -i -E '/^model:/a\  BrokenModel: {file: ../models/broken.gltf}\n  GoneModel: {file: ../models/gone.gltf}' "$assets"
+broken_model_line=$(grep -n -m1 'BrokenModel:' "$assets" | cut -d: -f1)
+gone_model_line=$(grep -n -m1 'GoneModel:' "$assets" | cut -d: -f1)
+
 "$BIN" --check-data --content "$copy" >"$tmp/broken.out" 2>"$tmp/broken.err"
 status=$?
 [ "$status" -ne 0 ] || fail "broken content: exit 0, expected non-zero"
@@ -74,8 +83,15 @@ short=$(grep -c -E "(^|/)stored/Ambulance2\.yaml:[0-9]+: .*'Patients'.*needs at 
 [ "$short" -eq 1 ] || fail "short list: expected one problem in stored/Ambulance2.yaml naming 'Patients'; output:
 $(cat "$tmp/broken.out")"
 
+for model in "$broken_model_line: model 'BrokenModel': '../models/broken.gltf': " \
+             "$gone_model_line: no asset file '../models/gone.gltf'"; do
+  found=$(grep -c -F "assets/assets.yaml:$model" "$tmp/broken.out")
+  [ "$found" -eq 1 ] || fail "expected one problem 'assets/assets.yaml:$model', found $found; output:
+$(cat "$tmp/broken.out")"
+done
+
 count=$(grep -c . "$tmp/broken.out")
-[ "$count" -eq 4 ] || fail "expected 4 problems, got $count:
+[ "$count" -eq 6 ] || fail "expected 6 problems, got $count:
 $(cat "$tmp/broken.out")"
 
-echo "PASS: check-data accepts the shipped content and locates four faults"
+echo "PASS: check-data accepts the shipped content and locates each fault"

@@ -1,6 +1,6 @@
 // The hero's character controller: walking where it is steered, relative to
 // the orbit camera, over steps and slopes it can take and not through what
-// it cannot; falling; flying.
+// it cannot; falling; flying; the player's jump, sprint and fly buttons.
 #include <cmath>
 
 #include "engine/physics/character_controller.h"
@@ -330,6 +330,93 @@ TEST_F(PhysicsCharacter, RunsFasterThanItWalks) {
   steps(50);
   EXPECT_NEAR(hero_object->position().z, hero->run_speed_mps, 0.05f);
 }
+
+// The player's buttons: a press jumps once however long it is held, sprint
+// runs while held, and each press of fly switches flying.
+struct ButtonCase {
+  std::string name;
+  std::string control;  // an on-screen button's control, or "" for the key
+  std::string key;
+};
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class PhysicsCharacterButtons : public PhysicsCharacter, public testing::WithParamInterface<ButtonCase> {
+ protected:
+  void hold(bool held) {
+    const ButtonCase& c = GetParam();
+    if (c.control.empty()) {
+      world.input().set_key(c.key, held);
+      return;
+    }
+    if (!button) {
+      button = &world.create_object("Button").add_component<OnScreenButton>();
+      button->control = c.control;
+    }
+    button->set_pressed(held);
+  }
+  OnScreenButton* button = nullptr;
+};
+
+class PhysicsCharacterJump : public PhysicsCharacterButtons {};
+
+TEST_P(PhysicsCharacterJump, JumpsOncePerPressAndLands) {
+  steps(10);
+  ASSERT_TRUE(hero->is_grounded());
+  hold(true);
+  float highest = 0.f;
+  for (int i = 0; i < 150; ++i) {  // 3 s with the button held down
+    steps(1);
+    highest = std::max(highest, hero_object->position().y);
+  }
+  EXPECT_GT(highest, 0.9f);  // 5 m/s up: about 1.27 m
+  EXPECT_LT(highest, 1.6f);
+  EXPECT_TRUE(hero->is_grounded());
+  EXPECT_LT(hero_object->position().y, 0.05f) << "held, it does not jump again";
+  hold(false);
+  steps(1);
+  hold(true);
+  steps(10);
+  EXPECT_GT(hero_object->position().y, 0.3f) << "a new press jumps again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCharacterJump,
+                         testing::Values(ButtonCase{"Space", "", "space"}, ButtonCase{"OnScreen", "jump", ""}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+
+class PhysicsCharacterFlyToggle : public PhysicsCharacterButtons {};
+
+TEST_P(PhysicsCharacterFlyToggle, EachPressSwitchesFlying) {
+  steps(5);
+  hold(true);
+  steps(20);
+  EXPECT_TRUE(hero->is_flying());
+  hold(false);
+  steps(2);
+  EXPECT_TRUE(hero->is_flying());
+  hold(true);
+  steps(2);
+  EXPECT_FALSE(hero->is_flying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCharacterFlyToggle,
+                         testing::Values(ButtonCase{"KeyF", "", "f"}, ButtonCase{"OnScreen", "fly", ""}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
+
+class PhysicsCharacterSprint : public PhysicsCharacterButtons {};
+
+TEST_P(PhysicsCharacterSprint, RunsWhileHeld) {
+  steps(5);
+  world.input().set_key("w", true);
+  hold(true);
+  const float from = hero_object->position().z;
+  steps(50);
+  EXPECT_NEAR(hero_object->position().z - from, hero->run_speed_mps, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCharacterSprint,
+                         testing::Values(ButtonCase{"LeftShift", "", "left shift"},
+                                         ButtonCase{"OnScreen", "sprint", ""}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) { return info.param.name; });
 
 TEST(PhysicsCharacterAlone, WithoutASimulationMovesFreelyAndDoesNotFall) {
   register_engine_types();

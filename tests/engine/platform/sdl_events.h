@@ -40,6 +40,30 @@ inline SDL_Event key(Uint32 type, SDL_Keycode code) {
   return e;
 }
 
+// Game controllers: `travel` -1..1 for sticks (x right, y down), 0..1 for triggers.
+inline SDL_Event controller_axis(SDL_GameControllerAxis axis, float travel, SDL_JoystickID which = 0) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = which;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = static_cast<Sint16>(travel * 32767.f);
+  return e;
+}
+inline SDL_Event controller_button(Uint32 type, SDL_GameControllerButton button, SDL_JoystickID which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.which = which;
+  e.cbutton.button = static_cast<Uint8>(button);
+  e.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+inline SDL_Event controller_removed(SDL_JoystickID which = 0) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = which;
+  return e;
+}
+
 // SDL's event queue for a suite, emptied for each test, and the window's
 // reading of it into a pump.
 class SdlEvents {

@@ -104,6 +104,18 @@ TEST_F(OrbitCameraTest, SmoothingClosesTheGapOverTime) {
   expect_near(camera_object->position(), {-4, 1.6f, 0}, "settled on the orbit");
 }
 
+TEST_F(OrbitCameraTest, ThePlayerTurnsItWithTheMouseXAxisOnlyWhenAllowed) {
+  world.input().set_axis("Mouse X", 5.f);
+  world.step_frame(1.f / 60.f);
+  EXPECT_FLOAT_EQ(orbit->angleH, 0.f) << "no turning unless mouse_x_turn_deg is set";
+  orbit->mouse_x_turn_deg = 2.f;
+  for (int i = 0; i < 3; ++i) world.step_frame(1.f / 60.f);
+  EXPECT_FLOAT_EQ(orbit->angleH, 30.f);
+  world.input().set_axis("Mouse X", -2.5f);
+  world.step_frame(1.f / 60.f);
+  EXPECT_FLOAT_EQ(orbit->angleH, 25.f);
+}
+
 TEST(CameraTest, TheActiveCameraIsTheFirstLiveOne) {
   register_engine_types();
   World world;

@@ -173,7 +173,7 @@ objects:
   std::vector<std::string> lines;
   for (const Problem& p : problems) lines.push_back(p.to_string());
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "<text>:3: MeshRenderer on 'Pot': unknown mesh 'teapot' (box, sphere, cylinder, capsule, cone or plane)",
+                       "<text>:3: MeshRenderer on 'Pot': unknown mesh 'teapot' (box, sphere, cylinder, capsule, cone, plane or model:NAME of the asset catalogue)",
                        "<text>:4: Light on 'Torch': unknown light kind 'spot' (directional or point)",
                        "<text>:5: Light on 'Bulb': a point light's range must be > 0",
                    }));
