@@ -964,7 +964,8 @@ def main(argv):
     ], {"sprite": {s: Flow(f) for s, f in scenery.sprite_entries(SPRITES).items()},
         "sound": {s: Flow({"file": "../sounds/%s.wav" % s}) for s in SOUNDS},
         "texture": {t: Flow(f) for t, f in scenery.textures().items()},
-        "material": {m: Flow(f) for m, f in scenery.materials().items()}}))
+        "material": {m: Flow(f) for m, f in scenery.materials().items()},
+        "model": {m: Flow(f) for m, f in scenery.models().items()}}))
 
 
 if __name__ == "__main__":

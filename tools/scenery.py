@@ -669,13 +669,18 @@ def instrument(name):
     return _obj("Look", children=[safety_cone(0.6)])
 
 
+# The traffic cone model (tools/make_gltf_sample.py) is 0.7 m tall, its base on the ground.
+CONE_MODEL_HEIGHT = 0.7
+
+
+def models():
+    """The glTF models of the catalogue, by name: file relative to content/assets."""
+    return {"TrafficCone": {"file": "../models/traffic_cone.gltf"}}
+
+
 def safety_cone(height):
-    h = height
-    return _obj("Cone", children=[
-        part("Base", "box", (0.0, 0.02 * h, 0.0), (0.6 * h, 0.04 * h, 0.6 * h), "Tyre"),
-        part("Body", "cone", (0.0, 0.5 * h, 0.0), (0.5 * h, h, 0.5 * h), "Plastic", (1.0, 0.42, 0.02)),
-        part("Band", "cylinder", (0.0, 0.5 * h, 0.0), (0.3 * h, 0.12 * h, 0.3 * h), "SignWhite"),
-    ])
+    s = height / CONE_MODEL_HEIGHT
+    return _obj("Cone", scale=(s, s, s), comps=[renderer("model:TrafficCone", None, None, True)])
 
 
 def effect(name):

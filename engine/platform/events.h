@@ -14,6 +14,7 @@ struct PlatformEvent {
     MouseDown,
     MouseUp,
     MouseMove,
+    MouseWheel,  // x, y: where the pointer is; value: notches, positive away from the player
     FingerDown,
     FingerUp,
     FingerMove,

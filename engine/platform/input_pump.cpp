@@ -78,6 +78,9 @@ void InputPump::handle(World& world, const PlatformEvent& e) {
     case Type::MouseMove:
       pointer_moved(kMousePointer, mouse_point(e), e.dx * drawable_.x / window_.x);
       return;
+    case Type::MouseWheel:
+      router_.wheel(world, mouse_point(e), e.value, drawable_);
+      return;
     case Type::FingerDown:
       if (!has_primary_finger_) {
         primary_finger_ = e.finger;

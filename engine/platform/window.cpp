@@ -178,6 +178,13 @@ void Window::poll_events(std::vector<PlatformEvent>& out) {
         e.dx = static_cast<float>(event.motion.xrel);
         e.dy = static_cast<float>(event.motion.yrel);
         break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) continue;
+        e.type = Type::MouseWheel;
+        e.x = static_cast<float>(event.wheel.mouseX);
+        e.y = static_cast<float>(event.wheel.mouseY);
+        e.value = event.wheel.preciseY * (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION:
