@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "engine/audio/sound_decoder.h"
+#include "engine/scene/asset_catalogue.h"
 
 namespace engine {
 
@@ -13,26 +14,15 @@ int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Ma
 }  // namespace
 
 Problems SoundBank::load(const fs::path& content_root) {
-  const fs::path file = content_root / "assets" / "assets.yaml";
-  std::error_code ec;
-  const fs::path relative = fs::relative(file, content_root.parent_path(), ec);
-  const std::string label = ec || relative.empty() ? file.string() : relative.string();
   assets_dir_ = content_root / "assets";
-  if (!fs::exists(file)) return {};
-  try {
-    return read(YAML::LoadFile(file.string()), label);
-  } catch (const YAML::Exception& e) {
-    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
-  }
+  return read_catalogue(content_root,
+                        [this](const YAML::Node& root, const std::string& label) { return read(root, label); });
 }
 
 Problems SoundBank::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
   assets_dir_ = assets_dir;
-  try {
-    return read(YAML::Load(yaml), label);
-  } catch (const YAML::Exception& e) {
-    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
-  }
+  return read_catalogue_text(yaml, label,
+                             [this](const YAML::Node& root, const std::string& l) { return read(root, l); });
 }
 
 Problems SoundBank::read(const YAML::Node& root, const std::string& label) {

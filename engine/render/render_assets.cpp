@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "engine/scene/asset_catalogue.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -22,13 +24,6 @@ bool read_color(const YAML::Node& node, Vec4& out) {
 }
 
 // The catalogue file of a content root, and how problems name it.
-fs::path catalogue_file(const fs::path& content_root) { return content_root / "assets" / "assets.yaml"; }
-std::string catalogue_label(const fs::path& content_root) {
-  const fs::path file = catalogue_file(content_root);
-  std::error_code ec;
-  const fs::path relative = fs::relative(file, content_root.parent_path(), ec);
-  return ec || relative.empty() ? file.string() : relative.string();
-}
 
 // A `model:` entry of the catalogue: its name, its value and its file
 // (a problem to report when it has none).
@@ -83,24 +78,15 @@ Problems check_models(const fs::path& content_root) {
 }
 
 Problems RenderAssets::load(const fs::path& content_root) {
-  const fs::path file = catalogue_file(content_root);
-  const std::string label = catalogue_label(content_root);
   assets_dir_ = content_root / "assets";
-  if (!fs::exists(file)) return {};
-  try {
-    return read(YAML::LoadFile(file.string()), label);
-  } catch (const YAML::Exception& e) {
-    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
-  }
+  return read_catalogue(content_root,
+                        [this](const YAML::Node& root, const std::string& label) { return read(root, label); });
 }
 
 Problems RenderAssets::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
   assets_dir_ = assets_dir;
-  try {
-    return read(YAML::Load(yaml), label);
-  } catch (const YAML::Exception& e) {
-    return {{label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg}};
-  }
+  return read_catalogue_text(yaml, label,
+                             [this](const YAML::Node& root, const std::string& l) { return read(root, l); });
 }
 
 Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
