@@ -93,8 +93,8 @@ float CharacterController::wanted_climb() {
   if (has_code_input_) return code_climb_;
   World& w = world();
   const Input& input = w.input();
-  return axis_from(input.key_held("left shift") || control_pressed(w, "down") || control_pressed(w, "sprint"),
-                   input.key_held("space") || control_pressed(w, "up") || control_pressed(w, "jump"));
+  return axis_from(input.key_held("left shift") || buttons_.pressed(w, "down") || buttons_.pressed(w, "sprint"),
+                   input.key_held("space") || buttons_.pressed(w, "up") || buttons_.pressed(w, "jump"));
 }
 
 void CharacterController::read_player_buttons() {
@@ -103,10 +103,10 @@ void CharacterController::read_player_buttons() {
   if (has_code_input_) return;
   World& w = world();
   const Input& input = w.input();
-  const bool jump = input.key_held("space") || control_pressed(w, "jump");
-  const bool fly = input.key_held("f") || control_pressed(w, "fly");
+  const bool jump = input.key_held("space") || buttons_.pressed(w, "jump");
+  const bool fly = input.key_held("f") || buttons_.pressed(w, "fly");
   jump_wanted_ = jump && !jump_was_held_;
-  sprinting_ = input.key_held("left shift") || control_pressed(w, "sprint");
+  sprinting_ = input.key_held("left shift") || buttons_.pressed(w, "sprint");
   if (fly && !fly_was_held_) toggle_flying();
   jump_was_held_ = jump;
   fly_was_held_ = fly;

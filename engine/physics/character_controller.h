@@ -26,6 +26,7 @@
 // Without a physics simulation in the world it moves freely and does not fall.
 #include "engine/core/reflection.h"
 #include "engine/physics/control_input.h"
+#include "engine/ui/touch_controls.h"
 
 namespace engine {
 
@@ -101,6 +102,7 @@ class CharacterController : public Component {
   bool grounded_ = false;
   Vec3 velocity_{0.f};
   JoystickCache found_joystick_;
+  OnScreenButtonCache buttons_;
   Ref<OrbitCamera> found_camera_;
 };
 

@@ -26,6 +26,19 @@ void OnScreenButton::reflect(TypeBuilder<OnScreenButton>& t) {
       .op<&OnScreenButton::set_pressed>("set_pressed");
 }
 
+bool OnScreenButtonCache::pressed(const World& world, std::string_view control) {
+  if (gathered_at_ != world.structure_version()) {
+    gathered_at_ = world.structure_version();
+    shown_.clear();
+    for (OnScreenButton* button : world.find_objects_of_type<OnScreenButton>()) shown_.emplace_back(button);
+  }
+  for (const Ref<OnScreenButton>& ref : shown_) {
+    const OnScreenButton* button = ref.get();
+    if (button && button->control == control && button->pressed()) return true;
+  }
+  return false;
+}
+
 bool control_pressed(const World& world, std::string_view control) {
   bool found = false;
   world.for_each_object([&](GameObject& o) {

@@ -9,6 +9,7 @@
 // control also lets go of it, as the finger can no longer hold it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/reflection.h"
 
@@ -60,5 +61,16 @@ class OnScreenButton : public Component {
 
 // True when any on-screen button driving `control` reads pressed.
 bool control_pressed(const World& world, std::string_view control);
+
+// The same for a controller that asks every physics step: the shown buttons
+// are gathered again only when the scene changed (World::structure_version).
+class OnScreenButtonCache {
+ public:
+  bool pressed(const World& world, std::string_view control);
+
+ private:
+  std::vector<Ref<OnScreenButton>> shown_;
+  uint64_t gathered_at_ = ~0ull;
+};
 
 }  // namespace engine
