@@ -739,7 +739,7 @@ def seated(shirt, trousers=(0.2, 0.22, 0.3)):
 
 def animal(kind, standing=False):
     """A simple animal facing +x: lying on its belly unless `standing`."""
-    spec = {
+    build = {
         #            length, height, leg, colour,            head colour
         "bear": (1.7, 0.9, 0.45, (0.36, 0.24, 0.15), None),
         "crocodile": (3.0, 0.4, 0.2, (0.3, 0.42, 0.2), None),
@@ -751,7 +751,7 @@ def animal(kind, standing=False):
         "gazelle": (1.1, 0.5, 0.65, (0.86, 0.66, 0.4), None),
         "elephant": (3.2, 2.0, 1.2, (0.55, 0.55, 0.57), None),
     }[kind]
-    length, height, leg, col, head_col = spec
+    length, height, leg, col, head_col = build
     head_col = head_col or col
     body_y = leg * 0.9 + height / 2.0 if standing else height / 2.0
     kids = [part("Body", "sphere", (0.0, body_y, 0.0), (length, height, height * 0.9), "Fur", col)]

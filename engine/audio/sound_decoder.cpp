@@ -56,15 +56,15 @@ bool convert(const void* data, int bytes, SDL_AudioFormat format, int channels, 
 }
 
 bool decode_wav(const fs::path& file, int sample_rate_hz, SoundClip& out, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+  if (!SDL_LoadWAV(file.c_str(), &layout, &buffer, &bytes)) {
     error = std::string("not a readable WAV file: ") + SDL_GetError();
     return false;
   }
   const bool ok =
-      convert(buffer, static_cast<int>(bytes), spec.format, spec.channels, spec.freq, sample_rate_hz, out, error);
+      convert(buffer, static_cast<int>(bytes), layout.format, layout.channels, layout.freq, sample_rate_hz, out, error);
   SDL_FreeWAV(buffer);
   return ok;
 }

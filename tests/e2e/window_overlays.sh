@@ -10,6 +10,7 @@
 set -u
 BIN=${1:?usage: window_overlays.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: window_overlays.sh <rescuehero> <content-dir>}
+TOOLS="$(cd "$(dirname "$0")/../../tools" && pwd)"  # compare_png.py reads the PNGs
 
 if ! command -v xvfb-run >/dev/null || ! command -v python3 >/dev/null; then
   echo "SKIP: needs xvfb-run (Debian package xvfb) and python3"
@@ -43,41 +44,16 @@ grep -q "advert: pause interstitial" "$tmp/data/log.txt" || fail "the pause aske
 # pixels FILE X0 Y0 X1 Y1: "R G B" of the pixels every 8 from (X0, Y0) to
 # (X1, Y1), x from the left and y from the top, one line each.
 pixels() {
-  python3 - "$@" <<'PY'
-import struct, sys, zlib
-path = sys.argv[1]
-x0, y0, x1, y1 = (int(v) for v in sys.argv[2:6])
-data = open(path, "rb").read()
-pos, idat = 8, b""
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw = zlib.decompress(idat)
-n = 3 if colour_type == 2 else 4
-stride = width * n
-previous, offset = bytearray(stride), 0
-for y in range(y1 + 1):
-    kind, row = raw[offset], bytearray(raw[offset + 1:offset + 1 + stride])
-    offset += 1 + stride
-    for i in range(stride):
-        left = row[i - n] if i >= n else 0
-        up, up_left = previous[i], previous[i - n] if i >= n else 0
-        if kind == 1: row[i] = (row[i] + left) & 255
-        elif kind == 2: row[i] = (row[i] + up) & 255
-        elif kind == 3: row[i] = (row[i] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - up_left
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-            row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else up_left)) & 255
-    previous = row
-    if y >= y0 and (y - y0) % 8 == 0:
-        for x in range(x0, x1 + 1, 8):
-            print(*row[x * n:x * n + 3])
+  python3 - "$TOOLS" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from compare_png import read_png
+path = sys.argv[2]
+x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
+width, height, rows = read_png(path)
+for y in range(y0, y1 + 1, 8):
+    for x in range(x0, x1 + 1, 8):
+        print(*rows[y][x * 3:x * 3 + 3])
 PY
 }
 pixel() { pixels "$1" "$2" "$3" "$2" "$3"; }

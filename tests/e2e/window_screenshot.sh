@@ -7,6 +7,7 @@
 set -u
 BIN=${1:?usage: window_screenshot.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: window_screenshot.sh <rescuehero> <content-dir>}
+TOOLS="$(cd "$(dirname "$0")/../../tools" && pwd)"  # compare_png.py reads the PNGs
 
 if ! command -v xvfb-run >/dev/null; then
   echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
@@ -41,40 +42,12 @@ size=$(od -An -tu1 -j16 -N8 "$shot" | tr -s ' ' | sed 's/^ //')
 
 # Not blank: many different colours, read with Python's zlib when there is a Python.
 if command -v python3 >/dev/null; then
-  colours=$(python3 - "$shot" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, width, height = 8, b"", 0, 0
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-raw = zlib.decompress(idat)
-channels = 3 if colour_type == 2 else 4
-stride = width * channels
-seen, previous, offset = set(), bytearray(stride), 0
-for y in range(height):
-    kind, row = raw[offset], bytearray(raw[offset + 1:offset + 1 + stride])
-    offset += 1 + stride
-    for i in range(stride):
-        left = row[i - channels] if i >= channels else 0
-        up, up_left = previous[i], previous[i - channels] if i >= channels else 0
-        if kind == 1: row[i] = (row[i] + left) & 255
-        elif kind == 2: row[i] = (row[i] + up) & 255
-        elif kind == 3: row[i] = (row[i] + (left + up) // 2) & 255
-        elif kind == 4:
-            p = left + up - up_left
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
-            row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else up_left)) & 255
-    previous = row
-    if y % 8 == 0:
-        for x in range(0, width, 8):
-            seen.add(bytes(row[x * channels:x * channels + 3]))
-print(len(seen))
+  colours=$(python3 - "$TOOLS" "$shot" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from compare_png import read_png
+width, height, rows = read_png(sys.argv[2])
+print(len({rows[y][x * 3:x * 3 + 3] for y in range(0, height, 8) for x in range(0, width, 8)}))
 PY
 )
   [ "${colours:-0}" -ge 50 ] || fail "the screenshot looks blank: $colours colours"

@@ -6,32 +6,13 @@
 
 #include "engine/register_types.h"
 #include "tests/engine/platform/sdl_events.h"
+#include "tests/support/tap_hold_scene.h"
 #include "tests/support/test_world.h"
 
 namespace engine::sdl_test {
 namespace {
 
-// Tap  100..200 x 100..200: on_click says "tap".
-// Hold 300..400 x 100..200: on_press says "down", on_release "up".
-const char* const kButtons = R"(
-objects:
-  - name: Rec
-    components: [{type: Recorder}]
-  - name: Canvas
-    components: [{type: Canvas}]
-    children:
-      - name: Tap
-        components:
-          - {type: UiRect, anchor_min: [0, 0], anchor_max: [0, 0], offset_min: [100, 100], offset_max: [200, 200]}
-          - type: Button
-            on_click: [{target: Rec, component: Recorder, op: Say, arg: tap}]
-      - name: Hold
-        components:
-          - {type: UiRect, anchor_min: [0, 0], anchor_max: [0, 0], offset_min: [300, 100], offset_max: [400, 200]}
-          - type: Button
-            on_press: [{target: Rec, component: Recorder, op: Say, arg: down}]
-            on_release: [{target: Rec, component: Recorder, op: Say, arg: up}]
-)";
+const std::string& kButtons = rh_test::kTapHoldScene;
 
 // One frame's SDL events and what the bindings say after them.
 struct Step {

@@ -9,6 +9,7 @@
 #include "engine/register_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/touch_controls.h"
+#include "tests/support/tap_hold_scene.h"
 #include "tests/support/test_world.h"
 
 namespace engine {
@@ -22,24 +23,7 @@ using rh_test::Entries;
 //   Hold  300..400 x 100..200   a hold button: on_press "down", on_release "up"
 //   Stick 600..800 x 100..300   the joystick
 //   Jump  1000..1100 x 100..200 an on-screen button
-const char* const kControls = R"(
-objects:
-  - name: Rec
-    components: [{type: Recorder}]
-  - name: Canvas
-    components: [{type: Canvas}]
-    children:
-      - name: Tap
-        components:
-          - {type: UiRect, anchor_min: [0, 0], anchor_max: [0, 0], offset_min: [100, 100], offset_max: [200, 200]}
-          - type: Button
-            on_click: [{target: Rec, component: Recorder, op: Say, arg: tap}]
-      - name: Hold
-        components:
-          - {type: UiRect, anchor_min: [0, 0], anchor_max: [0, 0], offset_min: [300, 100], offset_max: [400, 200]}
-          - type: Button
-            on_press: [{target: Rec, component: Recorder, op: Say, arg: down}]
-            on_release: [{target: Rec, component: Recorder, op: Say, arg: up}]
+const std::string kControls = rh_test::kTapHoldScene + R"(
       - name: Stick
         components:
           - {type: UiRect, anchor_min: [0, 0], anchor_max: [0, 0], offset_min: [600, 100], offset_max: [800, 300]}
