@@ -13,6 +13,9 @@ constexpr float kRadius = 0.5f;
 
 uint32_t index_of(size_t i) { return static_cast<uint32_t>(i); }
 
+// Segments around the axis of a round mesh at a detail level; rings are half.
+int segments_at(int detail) { return 32 >> detail; }
+
 // The unit direction around the y axis at `angle`, 0 along +z, turning toward +x.
 Vec3 around(float angle) { return Vec3(std::sin(angle), 0.f, std::cos(angle)); }
 
@@ -81,18 +84,27 @@ int builtin_mesh_kind(std::string_view name) {
   return -1;
 }
 
-MeshData make_builtin_mesh(BuiltinMesh kind) {
+MeshData make_builtin_mesh(BuiltinMesh kind, int detail) {
+  const int halvings = std::clamp(detail, 0, kMeshDetailLevels - 1);
+  const int segments = segments_at(halvings), rings = segments / 2;
   switch (kind) {
     case BuiltinMesh::Box: return make_box();
-    case BuiltinMesh::Sphere: return make_sphere();
-    case BuiltinMesh::Cylinder: return make_cylinder();
-    case BuiltinMesh::Capsule: return make_capsule();
-    case BuiltinMesh::Cone: return make_cone();
+    case BuiltinMesh::Sphere: return make_sphere(segments, rings);
+    case BuiltinMesh::Cylinder: return make_cylinder(segments);
+    case BuiltinMesh::Capsule: return make_capsule(segments, rings);
+    case BuiltinMesh::Cone: return make_cone(segments);
     case BuiltinMesh::Plane: return make_plane();
   }
   return {};
 }
 
+int mesh_detail_for(float radius_px) {
+  // A circle of radius r drawn with n segments strays r (1 - cos(pi / n))
+  // inside its round shape at the middle of each segment.
+  int level = kMeshDetailLevels - 1;
+  while (level > 0 && radius_px * (1.f - std::cos(kPi / static_cast<float>(segments_at(level)))) >= 0.5f) --level;
+  return level;
+}
 MeshData make_box() {
   // Per face: the normal n and two edge directions with cross(u, v) = n.
   struct Face {

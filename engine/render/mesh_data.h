@@ -30,7 +30,16 @@ inline constexpr int kBuiltinMeshCount = 6;
 // The built-in mesh's index in BuiltinMesh order ("box", "sphere",
 // "cylinder", "capsule", "cone", "plane"); -1 for any other name.
 int builtin_mesh_kind(std::string_view name);
-MeshData make_builtin_mesh(BuiltinMesh kind);
+
+// The round meshes come in detail levels for things small on screen: level
+// 0 is the full mesh, each level after has half the segments and rings (the
+// box and the plane are the same at every level). On a software renderer the
+// vertices are the main thread's work, so a far tree must not cost a near one.
+inline constexpr int kMeshDetailLevels = 3;
+MeshData make_builtin_mesh(BuiltinMesh kind, int detail = 0);
+// The coarsest level whose outline strays under half a pixel from the round
+// shape for a mesh of `radius_px` pixels on screen.
+int mesh_detail_for(float radius_px);
 
 // The pieces, for their sizes see mesh_renderer.h. `segments` around the
 // axis (>= 3), `rings` from pole to pole (>= 2; even for the capsule).

@@ -52,6 +52,7 @@ void RenderFrame::gather(const World& world, const RenderAssets* assets, float a
   }
   camera_forward_ = eye * kForward;
   view_ = glm::mat4_cast(glm::conjugate(eye)) * glm::translate(glm::mat4(1.f), -camera_position_);
+  field_of_view_ = fov;
   view_proj_ = glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.f ? aspect : 1.f, near_clip, far_clip) * view_;
 
   // The sun.
@@ -76,8 +77,8 @@ void RenderFrame::gather(const World& world, const RenderAssets* assets, float a
   for (RenderDraw& d : transparent_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
   std::sort(opaque_.begin(), opaque_.end(), [](const RenderDraw& a, const RenderDraw& b) {
     if (a.variant != b.variant) return a.variant < b.variant;
-    if (a.depth != b.depth) return a.depth < b.depth;
     if (a.material != b.material) return a.material < b.material;
+    if (a.depth != b.depth) return a.depth < b.depth;
     if (a.model_index != b.model_index) return a.model_index < b.model_index;
     return a.mesh < b.mesh;
   });

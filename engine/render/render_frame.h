@@ -77,6 +77,7 @@ class RenderFrame {
   const Vec3& camera_forward() const { return camera_forward_; }
   const glm::mat4& view() const { return view_; }
   const glm::mat4& view_proj() const { return view_proj_; }
+  float field_of_view() const { return field_of_view_; }  // vertical, degrees
 
   const Light* sun() const { return sun_; }
   const Vec3& sun_travel() const { return sun_travel_; }  // the way the sunlight goes, unit
@@ -109,6 +110,7 @@ class RenderFrame {
   Vec3 camera_position_{0.f};
   Vec3 camera_forward_{0.f, 0.f, 1.f};
   glm::mat4 view_{1.f}, view_proj_{1.f};
+  float field_of_view_ = kDefaultFieldOfView;
   Vec3 sun_travel_{0.f, -1.f, 0.f};
   Vec3 sun_color_{1.f};
   bool sun_shadows_ = true;

@@ -40,8 +40,11 @@ bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, Rende
   assets_ = assets;
 
   for (int kind = 0; kind < kBuiltinMeshCount; ++kind) {
+    for (int detail = 1; detail < kMeshDetailLevels; ++detail)
+      meshes_[static_cast<size_t>(kind)][static_cast<size_t>(detail)] =
+          upload_mesh(make_builtin_mesh(static_cast<BuiltinMesh>(kind), detail));
     const MeshData data = make_builtin_mesh(static_cast<BuiltinMesh>(kind));
-    meshes_[static_cast<size_t>(kind)] = upload_mesh(data);
+    meshes_[static_cast<size_t>(kind)][0] = upload_mesh(data);
     float radius = 0.f;
     for (const MeshVertex& v : data.vertices) radius = std::max(radius, glm::length(v.position));
     mesh_radius_[static_cast<size_t>(kind)] = radius;
@@ -177,7 +180,7 @@ SceneRenderer::GpuModel& SceneRenderer::gpu_model(int index) {
 
 void SceneRenderer::draw_triangles(const RenderDraw& d) {
   if (d.model_index < 0) {
-    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)];
+    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)][static_cast<size_t>(detail_of(d))];
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
     return;
@@ -190,7 +193,8 @@ void SceneRenderer::draw_triangles(const RenderDraw& d) {
 }
 
 void SceneRenderer::end_gpu() {
-  for (GpuMesh& m : meshes_) delete_mesh(m);
+  for (auto& levels : meshes_)
+    for (GpuMesh& m : levels) delete_mesh(m);
   for (GpuModel& g : models_)
     if (g.uploaded) delete_mesh(g.mesh);  // its pictures belong to the texture cache
   models_.clear();
@@ -236,8 +240,6 @@ SceneRenderer::SurfaceProgram* SceneRenderer::surface_program(uint32_t variant) 
   p.view_proj = at("u_view_proj");
   p.color = at("u_color");
   p.shadow_matrix = at("u_shadow_matrix");
-  p.shadow_strength = at("u_shadow_strength");
-  p.shadow_texel = at("u_shadow_texel");
   p.normal_offset = at("u_normal_offset");
   p.sun_direction = at("u_sun_direction");
   p.sun_color = at("u_sun_color");
@@ -284,6 +286,7 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
   pass_view_proj_ = frame_.view_proj();
   pass_eye_ = frame_.camera_position();
   pass_fog_ = Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f));
+  const float main_pixels_per_m = screen.y * 0.5f / std::tan(glm::radians(frame_.field_of_view()) * 0.5f);
 
   const int points = frame_.point_count();
   for (int i = 0; i < points; ++i) {
@@ -316,8 +319,15 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
     const glm::mat4 light_view_proj = light_proj * light_view;
     const glm::mat4 to_map = glm::translate(glm::mat4(1.f), Vec3(0.5f)) * glm::scale(glm::mat4(1.f), Vec3(0.5f));
     shadow_matrix_ = to_map * light_view_proj;
+    // A shadow's edge is soft: one level coarser than its texels ask for.
+    pass_pixels_per_m_ = kShadowMapSize / (2.f * r);
+    pass_perspective_ = false;
+    pass_detail_bias_ = 1;
     draw_shadow_map(light_view_proj);
   }
+  pass_pixels_per_m_ = main_pixels_per_m;
+  pass_perspective_ = true;
+  pass_detail_bias_ = 0;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
@@ -358,11 +368,25 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
   glBindVertexArray(0);
 }
 
-bool SceneRenderer::in_view(const RenderDraw& d, const ViewVolume& view) const {
+float SceneRenderer::world_radius(const RenderDraw& d) const {
   const float mesh_radius = d.model_index >= 0 ? assets_->model_at(static_cast<size_t>(d.model_index)).radius_m
                                                 : mesh_radius_[static_cast<size_t>(d.mesh)];
-  const float radius = bounding_radius(d.model, mesh_radius);
-  return view.overlaps_sphere(Vec3(d.model[3]), radius);
+  return bounding_radius(d.model, mesh_radius);
+}
+
+bool SceneRenderer::in_view(const RenderDraw& d, const ViewVolume& view) const {
+  return view.overlaps_sphere(Vec3(d.model[3]), world_radius(d));
+}
+
+int SceneRenderer::detail_of(const RenderDraw& d) const {
+  const float radius_m = world_radius(d);
+  float pixels = radius_m * pass_pixels_per_m_;
+  if (pass_perspective_) {
+    const float distance = glm::length(Vec3(d.model[3]) - pass_eye_);
+    if (distance <= radius_m) return 0;  // the eye is at it or in it
+    pixels /= distance;
+  }
+  return std::min(mesh_detail_for(pixels) + pass_detail_bias_, kMeshDetailLevels - 1);
 }
 
 RenderDraw SceneRenderer::ground_draw(const Vec3& around) const {
@@ -434,6 +458,9 @@ GLuint SceneRenderer::draw_map(const MapView& view, const Vec2& screen) {
   pass_view_proj_ = ortho;
   pass_eye_ = c + Vec3(0.f, kMapEyeHeightM, 0.f);
   pass_fog_ = Vec4(Vec3(settings.fog_color), 0.f);
+  pass_pixels_per_m_ = kMapTargetSize / (2.f * std::max(half.x, half.y));
+  pass_perspective_ = false;
+  pass_detail_bias_ = 0;
   const bool shadows = shadows_on_;
   shadows_on_ = false;
 
@@ -576,7 +603,6 @@ void SceneRenderer::use_frame_uniforms(SurfaceProgram& p) {
   const int points = frame_.point_count();
   gpu::set(p.view_proj, pass_view_proj_);
   gpu::set(p.shadow_matrix, shadow_matrix_);
-  gpu::set(p.shadow_texel, 1.f / static_cast<float>(kShadowMapSize));
   gpu::set(p.normal_offset, 3.f * kShadowRadiusM / static_cast<float>(kShadowMapSize));
   gpu::set(p.sun_direction, -frame_.sun_travel());
   gpu::set(p.sun_color, frame_.sun_color());
@@ -603,7 +629,6 @@ void SceneRenderer::draw_surface(const RenderDraw& d) {
   gpu::set(p->model, d.model);
   gpu::set(p->normal_matrix, glm::inverseTranspose(glm::mat3(d.model)));
   gpu::set(p->color, d.color);
-  gpu::set(p->shadow_strength, shadows_on_ && d.receives_shadow ? 1.f : 0.f);
   if (d.material >= 0) {
     const MaterialTextures& t = material_textures(d.material);
     glActiveTexture(GL_TEXTURE0);

@@ -63,7 +63,7 @@ class SceneRenderer {
     GLuint id = 0;
     bool tried = false;  // built once; a failure is logged once
     uint64_t pass = 0;  // the pass whose shared uniforms it holds
-    GLint model, normal_matrix, view_proj, color, shadow_matrix, shadow_strength, shadow_texel, normal_offset,
+    GLint model, normal_matrix, view_proj, color, shadow_matrix, normal_offset,
         sun_direction, sun_color, ambient, point_count, point_position, point_color, camera_position, fog;
   };
   struct SkyProgram {
@@ -93,8 +93,11 @@ class SceneRenderer {
   static GpuMesh upload_mesh(const MeshData& data);
   static void delete_mesh(GpuMesh& mesh);
   GpuModel& gpu_model(int index);
-  // Binds the draw's mesh and draws its triangles (a model's: the surface's).
+  // Binds the draw's mesh and draws its triangles (a model's: the surface's;
+  // a round built-in mesh's at the detail its size in this pass needs).
   void draw_triangles(const RenderDraw& d);
+  float world_radius(const RenderDraw& d) const;
+  int detail_of(const RenderDraw& d) const;
   SurfaceProgram* surface_program(uint32_t variant);
   const MaterialTextures& material_textures(int material);
   void draw_shadow_map(const glm::mat4& light_view_proj);
@@ -111,7 +114,7 @@ class SceneRenderer {
   TextureCache* textures_ = nullptr;
   RenderAssets* assets_ = nullptr;
 
-  std::array<GpuMesh, kBuiltinMeshCount> meshes_{};
+  std::array<std::array<GpuMesh, kMeshDetailLevels>, kBuiltinMeshCount> meshes_{};  // by kind, then detail
   std::array<float, kBuiltinMeshCount> mesh_radius_{};  // metres from its origin to its farthest vertex
   std::vector<GpuModel> models_;                         // by RenderAssets' model index
   std::array<SurfaceProgram, kVariantCount> surfaces_{};
@@ -138,6 +141,11 @@ class SceneRenderer {
   glm::mat4 pass_view_proj_{1.f};
   Vec3 pass_eye_{0.f};
   Vec4 pass_fog_{0.f};
+  // Pixels a metre covers: at a metre from the eye when the pass looks in
+  // perspective, everywhere when it looks straight (the map, the shadow map).
+  float pass_pixels_per_m_ = 1.f;
+  bool pass_perspective_ = true;
+  int pass_detail_bias_ = 0;  // levels coarser than the pixels ask for
   glm::mat4 shadow_matrix_{1.f};
   bool shadows_on_ = false;
   std::array<Vec4, Light::kMaxPointLights> point_positions_{};

@@ -10,16 +10,29 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
+// Per draw, so a vertex uniform: on a software renderer a change of the
+// fragment stage's uniforms between draws costs far more than the vertex's.
+uniform vec4 u_color;
+#ifdef SHADOWS
+uniform mat4 u_shadow_matrix;   // world to shadow map coordinates, 0..1
+uniform float u_normal_offset;  // metres the lookup moves off the surface
+out vec3 v_shadow;              // where this point is in the shadow map (affine: interpolates exactly)
+#endif
 
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_color;
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_uv = a_uv;
+  v_color = u_color;
+#ifdef SHADOWS
+  v_shadow = (u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * u_normal_offset, 1.0)).xyz;
+#endif
   gl_Position = u_view_proj * world;
 }
 )";
@@ -30,17 +43,16 @@ const char* const kSurfaceFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_color;
 out vec4 frag_color;
 
-uniform vec4 u_color;
 uniform sampler2D u_main_tex;
 uniform sampler2D u_detail_tex;
 uniform sampler2D u_emission_tex;
 uniform highp sampler2DShadow u_shadow_map;
-uniform mat4 u_shadow_matrix;      // world to shadow map coordinates, 0..1
-uniform float u_shadow_strength;   // 0: this surface takes no shadow
-uniform float u_shadow_texel;      // one shadow map texel, in map coordinates
-uniform float u_normal_offset;     // metres the lookup moves off the surface
+#ifdef SHADOWS
+in vec3 v_shadow;
+#endif
 uniform vec3 u_sun_direction;      // toward the sun, unit length
 uniform vec3 u_sun_color;          // colour times intensity
 uniform vec3 u_ambient;
@@ -50,20 +62,14 @@ uniform vec4 u_point_color[MAX_POINT_LIGHTS];     // rgb times intensity
 uniform vec3 u_camera_position;
 uniform vec4 u_fog;                // rgb; a = density per metre
 
-float sun_visibility(vec3 n) {
+// The shadow map's bilinear comparison: a soft edge a texel wide.
+float sun_visibility() {
 #ifndef SHADOWS
   return 1.0;
 #else
-  if (u_shadow_strength <= 0.0) return 1.0;
-  vec4 p = u_shadow_matrix * vec4(v_world + n * u_normal_offset, 1.0);
-  vec3 c = p.xyz / p.w;
+  vec3 c = v_shadow;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float t = u_shadow_texel;
-  float lit = texture(u_shadow_map, vec3(c.xy + vec2(-0.5, -0.5) * t, c.z))
-            + texture(u_shadow_map, vec3(c.xy + vec2(0.5, -0.5) * t, c.z))
-            + texture(u_shadow_map, vec3(c.xy + vec2(-0.5, 0.5) * t, c.z))
-            + texture(u_shadow_map, vec3(c.xy + vec2(0.5, 0.5) * t, c.z));
-  return mix(1.0, lit * 0.25, u_shadow_strength);
+  return texture(u_shadow_map, c);
 #endif
 }
 
@@ -78,7 +84,7 @@ float grid_line(vec2 p, float spacing) {
 
 void main() {
   vec3 n = normalize(v_normal);
-  vec4 base = u_color;
+  vec4 base = v_color;
 #ifdef TEXTURE
   base *= texture(u_main_tex, v_uv);
 #endif
@@ -95,7 +101,7 @@ void main() {
   vec3 color = base.rgb;
 #else
   vec3 view = normalize(u_camera_position - v_world);
-  float sun = max(dot(n, u_sun_direction), 0.0) * sun_visibility(n);
+  float sun = max(dot(n, u_sun_direction), 0.0) * sun_visibility();
   vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_sun_color * sun;
   vec3 shine = u_sun_color * sun * pow(max(dot(n, normalize(u_sun_direction + view)), 0.0), 48.0) * 0.12;
   for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {

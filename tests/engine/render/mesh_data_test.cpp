@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -97,6 +98,46 @@ TEST(BuiltinMeshShapes, SphereAndCapsuleVerticesLieOnTheirSurfaces) {
     const Vec3 spine(0.f, std::clamp(v.position.y, -0.5f, 0.5f), 0.f);
     ASSERT_NEAR(glm::length(v.position - spine), 0.5f, 1e-4f);
     ASSERT_NEAR(glm::dot(glm::normalize(v.position - spine), v.normal), 1.f, 1e-3f);
+  }
+}
+
+TEST(BuiltinMeshDetail, CoarserLevelsHaveFewerTrianglesAndTheSameBounds) {
+  for (const MeshCase& c : kMeshes) {
+    SCOPED_TRACE(c.name);
+    const bool round = c.kind != BuiltinMesh::Box && c.kind != BuiltinMesh::Plane;
+    size_t finer = make_builtin_mesh(c.kind, 0).indices.size();
+    for (int level = 1; level < kMeshDetailLevels; ++level) {
+      const MeshData m = make_builtin_mesh(c.kind, level);
+      if (round) {
+        EXPECT_LT(m.indices.size(), finer) << "level " << level;
+      } else {
+        EXPECT_EQ(m.indices.size(), finer) << "level " << level;
+      }
+      finer = m.indices.size();
+      float reach = 0.f;  // the mesh's farthest point from its centre stays put
+      for (const MeshVertex& v : m.vertices) reach = std::max(reach, glm::length(v.position));
+      float full = 0.f;
+      for (const MeshVertex& v : make_builtin_mesh(c.kind, 0).vertices) full = std::max(full, glm::length(v.position));
+      EXPECT_NEAR(reach, full, 1e-4f) << "level " << level;
+    }
+  }
+}
+
+TEST(BuiltinMeshDetail, TheLevelForASizeIsTheCoarsestWithinHalfAPixel) {
+  // Segments around the axis at each level, and how far a circle of r pixels
+  // drawn with them strays inside.
+  auto strays = [](int level, float r) { return r * (1.f - std::cos(3.14159265f / static_cast<float>(32 >> level))); };
+  for (float r : {0.f, 1.f, 6.f, 6.4f, 6.6f, 12.f, 25.f, 26.f, 40.f, 100.f}) {
+    SCOPED_TRACE(r);
+    const int level = mesh_detail_for(r);
+    ASSERT_GE(level, 0);
+    ASSERT_LT(level, kMeshDetailLevels);
+    if (level > 0) {
+      EXPECT_LT(strays(level, r), 0.5f);
+    }
+    if (level + 1 < kMeshDetailLevels) {
+      EXPECT_GE(strays(level + 1, r), 0.5f) << "a coarser level would do";
+    }
   }
 }
 
