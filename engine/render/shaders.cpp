@@ -3,6 +3,11 @@
 namespace engine::shaders {
 
 const char* const kSurfaceVertex = R"(
+// Only the variants that sample a picture pass the uv on: on a software
+// renderer every value handed from vertex to fragment costs setup per triangle.
+#if defined(TEXTURE) || defined(DETAIL) || defined(EMISSION)
+#define SAMPLES_UV
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -21,14 +26,18 @@ out vec3 v_shadow;              // where this point is in the shadow map (affine
 
 out vec3 v_world;
 out vec3 v_normal;
+#ifdef SAMPLES_UV
 out vec2 v_uv;
+#endif
 flat out vec4 v_color;
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
+#ifdef SAMPLES_UV
   v_uv = a_uv;
+#endif
   v_color = u_color;
 #ifdef SHADOWS
   v_shadow = (u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * u_normal_offset, 1.0)).xyz;
@@ -38,11 +47,16 @@ void main() {
 )";
 
 const char* const kSurfaceFragment = R"(
+#if defined(TEXTURE) || defined(DETAIL) || defined(EMISSION)
+#define SAMPLES_UV
+#endif
 #define MAX_POINT_LIGHTS 8
 
 in vec3 v_world;
 in vec3 v_normal;
+#ifdef SAMPLES_UV
 in vec2 v_uv;
+#endif
 flat in vec4 v_color;
 out vec4 frag_color;
 
