@@ -39,9 +39,10 @@ void RenderSystem::end_gpu() {
 void RenderSystem::render(World& world) {
   if (!ready_ || screen_.x < 1.f || screen_.y < 1.f) return;
   ++frames_;
-  scene_.draw(world, screen_);
+  scene_.prepare(world, screen_);
   ui_list_.build(world, screen_, &assets_);
   draw_map_view();
+  scene_.draw(screen_);
   if (!overlay_.empty()) add_overlay();
   if (advert_ && advert_->shown()) advert_->add_to(ui_list_, screen_);
   ui_.draw(ui_list_, screen_);

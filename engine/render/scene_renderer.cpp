@@ -276,17 +276,11 @@ const SceneRenderer::MaterialTextures& SceneRenderer::material_textures(int mate
 
 // --- the frame -----------------------------------------------------------------
 
-void SceneRenderer::draw(const World& world, const Vec2& screen) {
+void SceneRenderer::prepare(const World& world, const Vec2& screen) {
   // The catalogue's models go up once, before any pass has set its state.
   if (assets_)
     for (size_t i = 0; i < assets_->model_count(); ++i) gpu_model(static_cast<int>(i));
   frame_.gather(world, assets_, screen.y > 0.f ? screen.x / screen.y : 1.f);
-  const SceneSettings& settings = frame_.settings();
-  ++pass_number_;
-  pass_view_proj_ = frame_.view_proj();
-  pass_eye_ = frame_.camera_position();
-  pass_fog_ = Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f));
-  const float main_pixels_per_m = screen.y * 0.5f / std::tan(glm::radians(frame_.field_of_view()) * 0.5f);
 
   const int points = frame_.point_count();
   for (int i = 0; i < points; ++i) {
@@ -325,7 +319,15 @@ void SceneRenderer::draw(const World& world, const Vec2& screen) {
     pass_detail_bias_ = 1;
     draw_shadow_map(light_view_proj);
   }
-  pass_pixels_per_m_ = main_pixels_per_m;
+}
+
+void SceneRenderer::draw(const Vec2& screen) {
+  const SceneSettings& settings = frame_.settings();
+  ++pass_number_;
+  pass_view_proj_ = frame_.view_proj();
+  pass_eye_ = frame_.camera_position();
+  pass_fog_ = Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f));
+  pass_pixels_per_m_ = screen.y * 0.5f / std::tan(glm::radians(frame_.field_of_view()) * 0.5f);
   pass_perspective_ = true;
   pass_detail_bias_ = 0;
 

@@ -2,7 +2,7 @@
 // SceneRenderer: the 3D world as the active camera sees it, from what
 // RenderFrame gathered (render_frame.h).
 //
-// One frame:
+// One frame (prepare() does 1 and 2, draw() 3 and 4):
 //   1. gather the frame (camera, lights, settings, draws, particles);
 //   2. the sun's shadow map, from the opaque draws that cast shadows, over a
 //      square around what the camera looks at (none when nothing casts);
@@ -48,11 +48,17 @@ class SceneRenderer {
   bool begin_gpu(bool gles, Log& log, TextureCache& textures, RenderAssets* assets, std::string& error);
   void end_gpu();
 
-  // Draws the world into the default framebuffer of `screen` pixels.
-  void draw(const World& world, const Vec2& screen);
-  // Draws what the last draw() gathered as `view`'s map sees it, into the
-  // map target; returns its colour texture (0 where offscreen targets are
-  // not supported). Leaves the default framebuffer bound at `screen`.
+  // One frame: prepare() gathers the world for a screen of `screen` pixels
+  // and draws the sun's shadow map; then draw_map() if a map shows, and
+  // draw(). The map goes first: a software renderer then keeps the main view
+  // and the interface over it in one pass over the screen's tiles, where a
+  // map drawn between them would split it in two and stall on the map.
+  void prepare(const World& world, const Vec2& screen);
+  // Draws the prepared world into the default framebuffer of `screen` pixels.
+  void draw(const Vec2& screen);
+  // Draws the prepared world as `view`'s map sees it, into the map target;
+  // returns its colour texture (0 where offscreen targets are not
+  // supported). Leaves the default framebuffer bound at `screen`.
   GLuint draw_map(const MapView& view, const Vec2& screen);
 
   // The #defines of a shader variant (render_frame.h).
