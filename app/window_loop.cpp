@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;      // a longer frame (a stall, a breakpoint) counts as this
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
+// --frame-stats counts the first seconds apart: shaders compile and pictures
+// go up as they first show, which says nothing of the steady frame rate.
+constexpr double kFrameStatsWarmUpSeconds = 2.0;
 constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
 
 constexpr const char* kHelp =
@@ -81,7 +84,7 @@ int run_windowed(Options options) {
   engine::AdvertOverlay advert;
   renderer.set_advert(&advert);
   std::optional<engine::FrameStats> stats;
-  if (game.options().frame_stats) stats.emplace();
+  if (game.options().frame_stats) stats.emplace(4096, kFrameStatsWarmUpSeconds);
   // The bot plays in fixed frames, so what a screenshot at a time shows does
   // not depend on how fast this machine draws.
   std::optional<game::Autoplayer> bot;

@@ -9,12 +9,18 @@
 
 namespace engine {
 
-FrameStats::FrameStats(size_t expected_frames) {
+FrameStats::FrameStats(size_t expected_frames, double warm_up_seconds) : warm_up_s_(warm_up_seconds) {
   frame_s_.reserve(expected_frames);
   work_s_.reserve(expected_frames);
 }
 
 void FrameStats::add(double frame_seconds, double work_seconds) {
+  elapsed_s_ += frame_seconds;
+  if (elapsed_s_ <= warm_up_s_) {
+    ++warm_up_frames_;
+    warm_up_slowest_s_ = std::max(warm_up_slowest_s_, frame_seconds);
+    return;
+  }
   frame_s_.push_back(frame_seconds);
   work_s_.push_back(work_seconds);
 }
@@ -48,7 +54,14 @@ std::string FrameStats::report(int64_t peak_resident_kb) const {
                   s.p50_ms, s.p90_ms, s.p99_ms, s.max_ms, s.mean_ms, s.mean_ms > 0 ? 1000.0 / s.mean_ms : 0.0);
     return std::string(text);
   };
-  return "frame-stats: " + std::to_string(size()) + " frames; " + part("frame", frames()) + "; " +
+  std::string warm_up;
+  if (warm_up_s_ > 0.0) {
+    char text[120];
+    std::snprintf(text, sizeof text, " after a %.1f s warm-up (%zu frames, slowest %.2f ms)", warm_up_s_,
+                  warm_up_frames_, warm_up_slowest_s_ * 1000.0);
+    warm_up = text;
+  }
+  return "frame-stats: " + std::to_string(size()) + " frames" + warm_up + "; " + part("frame", frames()) + "; " +
          part("work", work()) + "; VmHWM " + std::to_string(peak_resident_kb) + " kB";
 }
 

@@ -53,6 +53,23 @@ TEST(FrameStats, SummariesKeepFrameAndWorkApartInMilliseconds) {
   EXPECT_NE(line.find("VmHWM 12345 kB"), std::string::npos) << line;
 }
 
+TEST(FrameStats, TheWarmUpIsCountedApartFromTheSteadyFrames) {
+  FrameStats stats(8, 1.0);
+  // A 400 ms start and twenty frames of 20 ms (0.8 s), then 16 ms frames:
+  // the twelfth of those ends at 0.992 s, in the warm-up; the rest count.
+  stats.add(0.400, 0.390);
+  for (int i = 0; i < 20; ++i) stats.add(0.020, 0.018);
+  for (int i = 0; i < 20; ++i) stats.add(0.016, 0.010);
+  EXPECT_EQ(stats.warm_up_frames(), 33u);
+  EXPECT_EQ(stats.size(), 8u);
+  EXPECT_NEAR(stats.frames().max_ms, 16.0, 1e-9);
+  EXPECT_NEAR(stats.work().max_ms, 10.0, 1e-9);
+  const std::string line = stats.report(1);
+  EXPECT_EQ(line.rfind("frame-stats: 8 frames after a 1.0 s warm-up (33 frames, slowest 400.00 ms); frame ms p50 16.00", 0),
+            0u)
+      << line;
+}
+
 TEST(FrameStats, ThePeakResidentMemoryIsReadFromTheSystem) {
   // This process holds at least its own code and the test framework.
   EXPECT_GT(peak_resident_kb(), 1000);
