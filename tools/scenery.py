@@ -45,14 +45,15 @@ TEXTURES = {
 }
 
 MATERIALS = {
-    # Ground
-    "Asphalt": {"color": [0.24, 0.24, 0.27, 1]},
+    # Ground: the layers are drawn after what stands on them, each before the
+    # one it lies on (queue), so the hidden parts cost no shading.
+    "Asphalt": {"color": [0.24, 0.24, 0.27, 1], "queue": 1},
     "LaneMark": {"color": [0.92, 0.92, 0.86, 1]},
-    "Pavement": {"color": [0.62, 0.61, 0.58, 1]},
-    "Grass": {"color": [0.34, 0.47, 0.26, 1]},
-    "JungleFloor": {"color": [0.21, 0.36, 0.15, 1]},
-    "Dirt": {"color": [0.52, 0.4, 0.26, 1]},
-    "Sand": {"color": [0.78, 0.7, 0.5, 1]},
+    "Pavement": {"color": [0.62, 0.61, 0.58, 1], "queue": 1},
+    "Grass": {"color": [0.34, 0.47, 0.26, 1], "queue": 2},
+    "JungleFloor": {"color": [0.21, 0.36, 0.15, 1], "queue": 2},
+    "Dirt": {"color": [0.52, 0.4, 0.26, 1], "queue": 1},
+    "Sand": {"color": [0.78, 0.7, 0.5, 1], "queue": 2},
     "Water": {"color": [0.16, 0.47, 0.78, 0.82], "keywords": ["TRANSPARENT"]},
     # Buildings
     "FacadeLow": {"texture": "FacadeLow"},

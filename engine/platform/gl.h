@@ -64,6 +64,8 @@ namespace engine::gl {
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)           \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)   \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                         \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)       \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)           \
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                             \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                           \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                           \

@@ -7,11 +7,18 @@
 //     Glass: {color: [0.6, 0.8, 1, 0.35], keywords: [TRANSPARENT]}
 //     Robot: {texture: robot.png, keywords: [_DetailAlbedoMap],
 //             textures: {_DetailAlbedoMap: robot_detail.png}}
+//     Field: {color: [0.3, 0.5, 0.2, 1], queue: 2}
 //
 // A texture is the name of a "texture" asset ({file: ...}) or a file under
 // content/assets/. The loaded materials are shared by everything that names
 // them and can be changed while the game runs (keywords, textures, colour);
 // every renderer drawing one sees the change on its next frame.
+//
+// `queue` orders the opaque surfaces, lower first (default 0). The wide
+// ground layers under everything go late, each above the one it lies on
+// (a track at 1 on a floor at 2): where something stands on them the depth
+// test then spares their pixels, the dearest part of a software renderer's
+// frame.
 //
 // Shader keywords the renderer knows (others are kept, and read back, but
 // change nothing on screen):
@@ -60,6 +67,7 @@ class Material {
   const std::string& name() const { return name_; }
 
   Vec4 color{1.f};  // RGBA, each 0..1; multiplies the main texture
+  int queue = 0;    // the opaque surfaces' drawing order, lower first (see above)
 
   void enable_keyword(std::string_view keyword);
   void disable_keyword(std::string_view keyword);

@@ -123,7 +123,7 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
       Material& m = add_material(name);
       if (entry.second.IsNull()) continue;
       if (!entry.second.IsMap()) {
-        problem(entry.second, "material '" + name + "': expected a map of color, texture, keywords, textures");
+        problem(entry.second, "material '" + name + "': expected a map of color, texture, keywords, textures, queue");
         continue;
       }
       for (const auto& field : entry.second) {
@@ -144,6 +144,8 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
             continue;
           }
           for (const auto& k : value) m.enable_keyword(k.Scalar());
+        } else if (key == "queue") {
+          if (!YAML::convert<int>::decode(value, m.queue)) problem(value, "material '" + name + "': queue is a whole number");
         } else if (key == "textures") {
           if (!value.IsMap()) {
             problem(value, "material '" + name + "': textures maps slots to textures");

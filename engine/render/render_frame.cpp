@@ -70,17 +70,19 @@ void RenderFrame::gather(const World& world, const RenderAssets* assets, float a
   std::partial_sort(points_.begin(), points_.begin() + point_count_, points_.end(),
                     [](const RenderPointLight& a, const RenderPointLight& b) { return a.distance2 < b.distance2; });
 
-  // Draws: opaque grouped by shader, near to far within a shader so the
-  // depth test spares the pixels of what is hidden (shading them is the
-  // dearer part, the more so on a software renderer); transparent far to near.
+  // Draws: opaque by queue, then grouped by shader, material and mesh (each group goes to
+  // the GPU in few instanced calls), near to far within a group so the depth
+  // test spares the pixels of what is hidden; transparent far to near.
   for (RenderDraw& d : opaque_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
   for (RenderDraw& d : transparent_) d.depth = glm::dot(Vec3(d.model[3]) - camera_position_, camera_forward_);
   std::sort(opaque_.begin(), opaque_.end(), [](const RenderDraw& a, const RenderDraw& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
-    if (a.depth != b.depth) return a.depth < b.depth;
     if (a.model_index != b.model_index) return a.model_index < b.model_index;
-    return a.mesh < b.mesh;
+    if (a.surface != b.surface) return a.surface < b.surface;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.depth < b.depth;
   });
   std::sort(transparent_.begin(), transparent_.end(),
             [](const RenderDraw& a, const RenderDraw& b) { return a.depth > b.depth; });
@@ -162,6 +164,7 @@ bool RenderFrame::apply_material(const MeshRenderer& r, RenderDraw& d) const {
   if (d.material < 0) return false;
   const Material& m = assets_->material_at(static_cast<size_t>(d.material));
   d.color *= m.color;
+  d.queue = m.queue;
   d.variant = m.flags() & (kMaterialUnlit | kMaterialDetail | kMaterialEmission);
   if (!m.main_texture().empty()) d.variant |= kVariantTexture;
   if (m.texture(Material::kDetailTexture).empty()) d.variant &= ~kMaterialDetail;

@@ -11,7 +11,8 @@
 //   - the scene settings: the first live SceneSettings, else the defaults;
 //   - every live MeshRenderer with a built-in mesh, as a draw (with a model
 //     of the catalogue, one draw per surface of the model): opaque ones
-//     grouped by shader variant, near to far within one; transparent ones (a
+//     by their material's queue, then grouped by shader variant, material
+//     and mesh, near to far within those (the renderer draws each group in few calls); transparent ones (a
 //     TRANSPARENT material, or no material and a colour alpha below 1)
 //     ordered back to front along the camera's view;
 //   - the live particle systems that have particles.
@@ -46,6 +47,7 @@ struct RenderDraw {
   int model_index = -1;  // a catalogue model's index in RenderAssets, -1 for a built-in mesh
   int surface = 0;       // the model's surface (ModelData::surfaces)
   int material = -1;     // index in RenderAssets, -1 for none
+  int queue = 0;         // the material's drawing order among the opaque (material.h)
   uint32_t variant = 0;
   float depth = 0.f;     // metres from the camera along its view
   bool casts_shadow = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -51,13 +52,13 @@ bool SceneRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, Rende
   }
   glBindVertexArray(0);
   glGenVertexArrays(1, &empty_vao_);
+  glGenBuffers(1, &instance_vbo_);
 
   shadow_program_ = gpu::build_program(gles, "", shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadow_program_) {
     error = "shadow shader: " + error;
     return false;
   }
-  shadow_model_ = glGetUniformLocation(shadow_program_, "u_model");
   shadow_view_proj_ = glGetUniformLocation(shadow_program_, "u_view_proj");
 
   for (size_t i = 0; i < skies_.size(); ++i) {
@@ -151,6 +152,11 @@ SceneRenderer::GpuMesh SceneRenderer::upload_mesh(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  // One instance per draw merged into a run; draw_runs() points them at the run's first.
+  for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + kInstanceAttributeCount; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   m.index_count = static_cast<GLsizei>(data.indices.size());
   return m;
@@ -178,18 +184,61 @@ SceneRenderer::GpuModel& SceneRenderer::gpu_model(int index) {
   return g;
 }
 
-void SceneRenderer::draw_triangles(const RenderDraw& d) {
+SceneRenderer::MeshRange SceneRenderer::mesh_range(const RenderDraw& d, int detail) {
   if (d.model_index < 0) {
-    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)][static_cast<size_t>(detail_of(d))];
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr);
-    return;
+    const GpuMesh& m = meshes_[static_cast<size_t>(d.mesh)][static_cast<size_t>(detail)];
+    return {m.vao, m.index_count, 0};
   }
   const GpuModel& g = gpu_model(d.model_index);
   const ModelSurface& s = assets_->model_at(static_cast<size_t>(d.model_index)).surfaces[static_cast<size_t>(d.surface)];
-  glBindVertexArray(g.mesh.vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.index_count), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<uintptr_t>(s.first_index) * sizeof(uint32_t)));
+  return {g.mesh.vao, static_cast<GLsizei>(s.index_count), s.first_index};
+}
+
+uint32_t SceneRenderer::surface_variant(const RenderDraw& d) const {
+  return d.variant | (shadows_on_ && d.receives_shadow ? kVariantShadowed : 0u);
+}
+
+void SceneRenderer::begin_runs() {
+  instances_.clear();
+  runs_.clear();
+}
+
+void SceneRenderer::add_instance(const RenderDraw& d, int detail, bool shape_only) {
+  const uint32_t variant = shape_only ? 0u : surface_variant(d);
+  const bool same = !runs_.empty() && [&](const DrawRun& r) {
+    return r.detail == detail && r.look.mesh == d.mesh && r.look.model_index == d.model_index &&
+           r.look.surface == d.surface && (shape_only || (r.variant == variant && r.look.material == d.material));
+  }(runs_.back());
+  if (!same) runs_.push_back({d, variant, detail, static_cast<uint32_t>(instances_.size()), 0});
+  ++runs_.back().count;
+  instances_.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model)), d.color});
+}
+
+void SceneRenderer::draw_runs(bool shape_only) {
+  if (runs_.empty()) return;
+  // A fresh store each time: a software renderer may still be reading the last.
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+  for (const DrawRun& r : runs_) {
+    if (!shape_only && !use_look(r)) continue;
+    const MeshRange m = mesh_range(r.look, r.detail);
+    glBindVertexArray(m.vao);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto at = [&](size_t offset) {
+      return reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(Instance) + offset);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, model) + c * sizeof(Vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(kInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, normal_matrix) + c * sizeof(Vec3)));
+    glVertexAttribPointer(kInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(m.first_index) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(r.count));
+  }
 }
 
 void SceneRenderer::end_gpu() {
@@ -213,6 +262,8 @@ void SceneRenderer::end_gpu() {
   map_fbo_ = map_color_ = map_depth_ = 0;
   map_tried_ = false;
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
+  if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+  instance_vbo_ = 0;
   if (particle_program_) glDeleteProgram(particle_program_);
   if (particle_vbo_) glDeleteBuffers(1, &particle_vbo_);
   if (particle_vao_) glDeleteVertexArrays(1, &particle_vao_);
@@ -235,10 +286,7 @@ SceneRenderer::SurfaceProgram* SceneRenderer::surface_program(uint32_t variant) 
   }
   const GLuint id = p.id;
   auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
-  p.model = at("u_model");
-  p.normal_matrix = at("u_normal_matrix");
   p.view_proj = at("u_view_proj");
-  p.color = at("u_color");
   p.shadow_matrix = at("u_shadow_matrix");
   p.normal_offset = at("u_normal_offset");
   p.sun_direction = at("u_sun_direction");
@@ -351,17 +399,21 @@ void SceneRenderer::draw(const Vec2& screen) {
   // the opaque draws, then the ground under them, then the sky where
   // nothing is drawn yet.
   const ViewVolume view = ViewVolume::of(frame_.view_proj());
+  begin_runs();
   for (const RenderDraw& d : frame_.opaque())
-    if (in_view(d, view)) draw_surface(d);
-  if (settings.ground) draw_surface(ground_draw(frame_.camera_position()));
+    if (in_view(d, view)) add_instance(d, detail_of(d), false);
+  if (settings.ground) add_instance(ground_draw(frame_.camera_position()), 0, false);
+  draw_runs(false);
   draw_sky();
   glEnable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  begin_runs();
   for (const RenderDraw& d : frame_.transparent())
-    if (in_view(d, view)) draw_surface(d);
+    if (in_view(d, view)) add_instance(d, detail_of(d), false);
+  draw_runs(false);
   draw_particles();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -482,14 +534,18 @@ GLuint SceneRenderer::draw_map(const MapView& view, const Vec2& screen) {
 
   const ViewVolume view_volume = ViewVolume::of(ortho);
   auto on_map = [&](const RenderDraw& d) { return in_view(d, view_volume); };
+  begin_runs();
   for (const RenderDraw& d : frame_.opaque())
-    if (on_map(d)) draw_surface(d);
-  if (settings.ground) draw_surface(ground_draw(c));
+    if (on_map(d)) add_instance(d, detail_of(d), false);
+  if (settings.ground) add_instance(ground_draw(c), 0, false);
+  draw_runs(false);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  begin_runs();
   for (const RenderDraw& d : frame_.transparent())
-    if (on_map(d)) draw_surface(d);
+    if (on_map(d)) add_instance(d, detail_of(d), false);
+  draw_runs(false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -555,11 +611,17 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
   glUseProgram(shadow_program_);
   gpu::set(shadow_view_proj_, light_view_proj);
   const ViewVolume view = ViewVolume::of(light_view_proj);
-  for (const RenderDraw& d : frame_.opaque()) {
-    if (!d.casts_shadow || !in_view(d, view)) continue;
-    gpu::set(shadow_model_, d.model);
-    draw_triangles(d);
-  }
+  // By shape, so the casters of one mesh go in few runs whatever their looks.
+  casters_.clear();
+  for (const RenderDraw& d : frame_.opaque())
+    if (d.casts_shadow && in_view(d, view)) casters_.push_back({&d, detail_of(d)});
+  std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) {
+    return std::tie(a.draw->model_index, a.draw->surface, a.draw->mesh, a.detail) <
+           std::tie(b.draw->model_index, b.draw->surface, b.draw->mesh, b.detail);
+  });
+  begin_runs();
+  for (const Caster& c : casters_) add_instance(*c.draw, c.detail, true);
+  draw_runs(true);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -618,19 +680,16 @@ void SceneRenderer::use_frame_uniforms(SurfaceProgram& p) {
   gpu::set(p.fog, pass_fog_);
 }
 
-void SceneRenderer::draw_surface(const RenderDraw& d) {
-  const uint32_t variant = d.variant | (shadows_on_ && d.receives_shadow ? kVariantShadowed : 0u);
-  SurfaceProgram* p = surface_program(variant);
-  if (!p) p = surface_program(variant & kVariantTexture);  // a variant that failed: the plain look
-  if (!p) return;
+bool SceneRenderer::use_look(const DrawRun& r) {
+  const RenderDraw& d = r.look;
+  SurfaceProgram* p = surface_program(r.variant);
+  if (!p) p = surface_program(r.variant & kVariantTexture);  // a variant that failed: the plain look
+  if (!p) return false;
   if (p != current_) {
     glUseProgram(p->id);
     current_ = p;
   }
   use_frame_uniforms(*p);
-  gpu::set(p->model, d.model);
-  gpu::set(p->normal_matrix, glm::inverseTranspose(glm::mat3(d.model)));
-  gpu::set(p->color, d.color);
   if (d.material >= 0) {
     const MaterialTextures& t = material_textures(d.material);
     glActiveTexture(GL_TEXTURE0);
@@ -646,7 +705,7 @@ void SceneRenderer::draw_surface(const RenderDraw& d) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.images[static_cast<size_t>(image)]);
   }
-  draw_triangles(d);
+  return true;
 }
 
 }  // namespace engine

@@ -69,7 +69,7 @@ class SceneRenderer {
     GLuint id = 0;
     bool tried = false;  // built once; a failure is logged once
     uint64_t pass = 0;  // the pass whose shared uniforms it holds
-    GLint model, normal_matrix, view_proj, color, shadow_matrix, normal_offset,
+    GLint view_proj, shadow_matrix, normal_offset,
         sun_direction, sun_color, ambient, point_count, point_position, point_color, camera_position, fog;
   };
   struct SkyProgram {
@@ -99,9 +99,45 @@ class SceneRenderer {
   static GpuMesh upload_mesh(const MeshData& data);
   static void delete_mesh(GpuMesh& mesh);
   GpuModel& gpu_model(int index);
-  // Binds the draw's mesh and draws its triangles (a model's: the surface's;
-  // a round built-in mesh's at the detail its size in this pass needs).
-  void draw_triangles(const RenderDraw& d);
+  // Draws go to the GPU as instanced runs: one draw call for each run of
+  // draws in a row with the same mesh (at the same detail) and look, each
+  // draw an instance with its own place and colour. A software renderer pays
+  // per call about what it pays for a few hundred vertices.
+  static constexpr GLuint kInstanceAttribute = 3;       // the first of them (shaders.cpp)
+  static constexpr GLuint kInstanceAttributeCount = 8;  // model (4), normal matrix (3), colour
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal_matrix;
+    Vec4 color;
+  };
+  struct DrawRun {
+    RenderDraw look;   // the run's first draw
+    uint32_t variant;  // its shader variant in this pass
+    int detail;
+    uint32_t first, count;  // its instances
+  };
+  struct MeshRange {
+    GLuint vao;
+    GLsizei index_count;
+    uint32_t first_index;
+  };
+  struct Caster {
+    const RenderDraw* draw;
+    int detail;
+  };
+  // The triangles of the draw's mesh (a model's: the surface's) at `detail`
+  // (a round built-in mesh's; the detail its size in this pass needs).
+  MeshRange mesh_range(const RenderDraw& d, int detail);
+  uint32_t surface_variant(const RenderDraw& d) const;
+  void begin_runs();
+  // Adds `d` to the last run when it shows alike (`shape_only`: only its
+  // triangles matter, as for the shadow map), else starts a run with it.
+  void add_instance(const RenderDraw& d, int detail, bool shape_only);
+  // Uploads the instances and draws the runs (`shape_only`: with the
+  // program already in use, no look of their own).
+  void draw_runs(bool shape_only);
+  // The run's shader and pictures; false when no shader builds for it.
+  bool use_look(const DrawRun& r);
   float world_radius(const RenderDraw& d) const;
   int detail_of(const RenderDraw& d) const;
   SurfaceProgram* surface_program(uint32_t variant);
@@ -111,7 +147,6 @@ class SceneRenderer {
   bool begin_map_target();
   RenderDraw ground_draw(const Vec3& around) const;
   bool in_view(const RenderDraw& d, const ViewVolume& view) const;
-  void draw_surface(const RenderDraw& d);
   void use_frame_uniforms(SurfaceProgram& p);
   void draw_particles();
 
@@ -127,7 +162,7 @@ class SceneRenderer {
   SurfaceProgram* current_ = nullptr;
   std::array<SkyProgram, 2> skies_{};  // gradient, panorama
   GLuint shadow_program_ = 0;
-  GLint shadow_model_ = -1, shadow_view_proj_ = -1;
+  GLint shadow_view_proj_ = -1;
   GLuint shadow_fbo_ = 0, shadow_map_ = 0;
   GLuint empty_vao_ = 0;
   GLuint particle_program_ = 0;
@@ -135,6 +170,10 @@ class SceneRenderer {
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
   size_t particle_capacity_ = 0;  // vertices the buffer holds
   std::vector<MaterialTextures> material_textures_;
+  GLuint instance_vbo_ = 0;
+  std::vector<Instance> instances_;  // this run list's, by run
+  std::vector<DrawRun> runs_;
+  std::vector<Caster> casters_;
   std::vector<ParticleVertex> particle_vertices_;
 
   GLuint map_fbo_ = 0, map_color_ = 0, map_depth_ = 0;

@@ -12,12 +12,12 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+// Per instance: each draw of an instanced run (scene_renderer.h).
+layout(location = 3) in mat4 i_model;
+layout(location = 7) in mat3 i_normal_matrix;
+layout(location = 10) in vec4 i_color;
+
 uniform mat4 u_view_proj;
-// Per draw, so a vertex uniform: on a software renderer a change of the
-// fragment stage's uniforms between draws costs far more than the vertex's.
-uniform vec4 u_color;
 #ifdef SHADOWS
 uniform mat4 u_shadow_matrix;   // world to shadow map coordinates, 0..1
 uniform float u_normal_offset;  // metres the lookup moves off the surface
@@ -32,13 +32,13 @@ out vec2 v_uv;
 flat out vec4 v_color;
 
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = i_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  v_normal = i_normal_matrix * a_normal;
 #ifdef SAMPLES_UV
   v_uv = a_uv;
 #endif
-  v_color = u_color;
+  v_color = i_color;
 #ifdef SHADOWS
   v_shadow = (u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * u_normal_offset, 1.0)).xyz;
 #endif
@@ -139,9 +139,9 @@ void main() {
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+layout(location = 3) in mat4 i_model;
 uniform mat4 u_view_proj;
-void main() { gl_Position = u_view_proj * (u_model * vec4(a_position, 1.0)); }
+void main() { gl_Position = u_view_proj * (i_model * vec4(a_position, 1.0)); }
 )";
 
 const char* const kShadowFragment = R"(

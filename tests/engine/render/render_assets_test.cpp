@@ -25,7 +25,7 @@ TEST(RenderAssets, ReadsMaterialsWithTheirKeywordsAndTextures) {
 texture:
   brick: {file: textures/brick.png}
 material:
-  Road: {color: [0.3, 0.3, 0.32], texture: road.png}
+  Road: {color: [0.3, 0.3, 0.32], texture: road.png, queue: 1}
   Glass: {color: [0.6, 0.8, 1, 0.35], keywords: [TRANSPARENT, UNLIT, MadeUp]}
   Robot: {texture: brick, keywords: [_DetailAlbedoMap], textures: {_DetailAlbedoMap: brick}}
 sprite:
@@ -40,6 +40,7 @@ sprite:
   EXPECT_EQ(road->color, Vec4(0.3f, 0.3f, 0.32f, 1.f)) << "three numbers: opaque";
   EXPECT_EQ(road->main_texture(), "road.png");
   EXPECT_EQ(road->flags(), 0u);
+  EXPECT_EQ(road->queue, 1);
 
   const Material* glass = assets.material("Glass");
   ASSERT_NE(glass, nullptr);
@@ -65,6 +66,7 @@ TEST(RenderAssets, ReportsBadEntriesWithTheirLines) {
   A: {color: [1, 0]}
   B: {texture: missing.png}
   C: {colour: [1, 1, 1]}
+  D: {queue: late}
 )",
                                              dir.path(), "assets.yaml");
   std::vector<std::string> lines;
@@ -73,6 +75,7 @@ TEST(RenderAssets, ReportsBadEntriesWithTheirLines) {
                        "assets.yaml:2: material 'A': color needs [r, g, b] or [r, g, b, a]",
                        "assets.yaml:3: no asset file 'missing.png'",
                        "assets.yaml:4: material 'C': unknown field 'colour'",
+                       "assets.yaml:5: material 'D': queue is a whole number",
                    }));
   EXPECT_NE(assets.material("C"), nullptr) << "what is good is kept";
 }

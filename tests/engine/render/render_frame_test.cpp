@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/register_types.h"
@@ -99,6 +100,37 @@ objects:
   w.object("Eye").set_euler_angles(Vec3(0.f, 180.f, 0.f));  // looking back along -z
   gather();
   EXPECT_EQ(names(frame.transparent()), (std::vector<std::string>{"Near", "Mid", "Far"}));
+}
+
+TEST_F(RenderFrameTest, OpaqueDrawsGoByQueueThenByLookAndNearToFarWithinALook) {
+  ASSERT_TRUE(assets.load_text(R"(
+material:
+  Floor: {color: [0.2, 0.5, 0.2, 1], queue: 2}
+  Track: {color: [0.5, 0.4, 0.3, 1], queue: 1}
+  Bark: {color: [0.4, 0.3, 0.2, 1]}
+  Leaf: {color: [0.2, 0.6, 0.2, 1]}
+)",
+                               ".").empty());
+  // The camera at the origin looks along +z.
+  load(R"(
+objects:
+  - {name: Eye, components: [{type: Camera}]}
+  - {name: Ground, position: [0, 0, 1], components: [{type: MeshRenderer}]}
+  - {name: Road, position: [0, 0, 2], components: [{type: MeshRenderer}]}
+  - {name: FarTrunk, position: [0, 0, 30], components: [{type: MeshRenderer, mesh: cylinder}]}
+  - {name: FarCrown, position: [0, 0, 31], components: [{type: MeshRenderer, mesh: sphere}]}
+  - {name: NearTrunk, position: [0, 0, 5], components: [{type: MeshRenderer, mesh: cylinder}]}
+  - {name: NearCrown, position: [0, 0, 6], components: [{type: MeshRenderer, mesh: sphere}]}
+  - {name: Stump, position: [0, 0, 3], components: [{type: MeshRenderer}]}
+)");
+  for (const auto& [name, material] : std::vector<std::pair<const char*, const char*>>{
+           {"Ground", "Floor"}, {"Road", "Track"}, {"FarTrunk", "Bark"}, {"FarCrown", "Leaf"},
+           {"NearTrunk", "Bark"}, {"NearCrown", "Leaf"}, {"Stump", "Bark"}})
+    renderer(name).material.name = material;
+  gather();
+  EXPECT_EQ(names(frame.opaque()), (std::vector<std::string>{"Stump", "NearTrunk", "FarTrunk", "NearCrown", "FarCrown",
+                                                              "Road", "Ground"}))
+      << "queue 0 first, a material's meshes together, each near to far; the ground layers last, the upper first";
 }
 
 TEST_F(RenderFrameTest, MaterialsPickTheirShaderVariant) {
