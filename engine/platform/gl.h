@@ -69,6 +69,7 @@ namespace engine::gl {
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                             \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                           \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                           \
+  X(PFNGLCOPYTEXSUBIMAGE2DPROC, glCopyTexSubImage2D)               \
   X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                       \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                             \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                       \

@@ -258,8 +258,9 @@ void SceneRenderer::end_gpu() {
   if (shadow_map_) glDeleteTextures(1, &shadow_map_);
   if (map_fbo_) glDeleteFramebuffers(1, &map_fbo_);
   if (map_color_) glDeleteTextures(1, &map_color_);
+  if (map_shown_) glDeleteTextures(1, &map_shown_);
   if (map_depth_) glDeleteTextures(1, &map_depth_);
-  map_fbo_ = map_color_ = map_depth_ = 0;
+  map_fbo_ = map_color_ = map_shown_ = map_depth_ = 0;
   map_tried_ = false;
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
@@ -473,6 +474,7 @@ bool SceneRenderer::begin_map_target() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   };
   texture(map_color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  texture(map_shown_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
   texture(map_depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
   glGenFramebuffers(1, &map_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, map_fbo_);
@@ -484,8 +486,9 @@ bool SceneRenderer::begin_map_target() {
     log_->error("render: offscreen targets are not supported here; the mini-map shows its icons only");
     glDeleteFramebuffers(1, &map_fbo_);
     glDeleteTextures(1, &map_color_);
+    glDeleteTextures(1, &map_shown_);
     glDeleteTextures(1, &map_depth_);
-    map_fbo_ = map_color_ = map_depth_ = 0;
+    map_fbo_ = map_color_ = map_shown_ = map_depth_ = 0;
   }
   return map_fbo_ != 0;
 }
@@ -553,9 +556,13 @@ GLuint SceneRenderer::draw_map(const MapView& view, const Vec2& screen) {
   glBindVertexArray(0);
 
   shadows_on_ = shadows;
+  // The interface shows a copy: sampling a texture that was drawn into makes
+  // a software renderer finish the whole screen drawn so far before going on.
+  glBindTexture(GL_TEXTURE_2D, map_shown_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kMapTargetSize, kMapTargetSize);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-  return map_color_;
+  return map_shown_;
 }
 
 void SceneRenderer::draw_particles() {

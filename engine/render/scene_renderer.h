@@ -177,6 +177,7 @@ class SceneRenderer {
   std::vector<ParticleVertex> particle_vertices_;
 
   GLuint map_fbo_ = 0, map_color_ = 0, map_depth_ = 0;
+  GLuint map_shown_ = 0;  // the map's picture as the interface shows it (draw_map)
   bool map_tried_ = false;  // the map target was made once (or failed once)
 
   // This frame.
