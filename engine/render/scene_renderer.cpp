@@ -290,6 +290,7 @@ SceneRenderer::SurfaceProgram* SceneRenderer::surface_program(uint32_t variant) 
   p.view_proj = at("u_view_proj");
   p.shadow_matrix = at("u_shadow_matrix");
   p.normal_offset = at("u_normal_offset");
+  p.shadow_texel = at("u_shadow_texel");
   p.sun_direction = at("u_sun_direction");
   p.sun_color = at("u_sun_color");
   p.ambient = at("u_ambient");
@@ -675,6 +676,7 @@ void SceneRenderer::use_frame_uniforms(SurfaceProgram& p) {
   gpu::set(p.view_proj, pass_view_proj_);
   gpu::set(p.shadow_matrix, shadow_matrix_);
   gpu::set(p.normal_offset, 3.f * kShadowRadiusM / static_cast<float>(kShadowMapSize));
+  gpu::set(p.shadow_texel, 1.f / static_cast<float>(kShadowMapSize));
   gpu::set(p.sun_direction, -frame_.sun_travel());
   gpu::set(p.sun_color, frame_.sun_color());
   gpu::set(p.ambient, Vec3(settings.ambient));

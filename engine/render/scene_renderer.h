@@ -69,7 +69,7 @@ class SceneRenderer {
     GLuint id = 0;
     bool tried = false;  // built once; a failure is logged once
     uint64_t pass = 0;  // the pass whose shared uniforms it holds
-    GLint view_proj, shadow_matrix, normal_offset,
+    GLint view_proj, shadow_matrix, normal_offset, shadow_texel,
         sun_direction, sun_color, ambient, point_count, point_position, point_color, camera_position, fog;
   };
   struct SkyProgram {

@@ -66,6 +66,7 @@ uniform sampler2D u_emission_tex;
 uniform highp sampler2DShadow u_shadow_map;
 #ifdef SHADOWS
 in vec3 v_shadow;
+uniform float u_shadow_texel;  // one shadow map texel, in map coordinates
 #endif
 uniform vec3 u_sun_direction;      // toward the sun, unit length
 uniform vec3 u_sun_color;          // colour times intensity
@@ -76,14 +77,17 @@ uniform vec4 u_point_color[MAX_POINT_LIGHTS];     // rgb times intensity
 uniform vec3 u_camera_position;
 uniform vec4 u_fog;                // rgb; a = density per metre
 
-// The shadow map's bilinear comparison: a soft edge a texel wide.
+// Four bilinear comparisons half a texel apart: an edge softened over
+// three texels, where one comparison leaves the texels' steps showing.
 float sun_visibility() {
 #ifndef SHADOWS
   return 1.0;
 #else
   vec3 c = v_shadow;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  return texture(u_shadow_map, c);
+  float t = u_shadow_texel * 0.5;
+  return 0.25 * (texture(u_shadow_map, vec3(c.xy + vec2(-t, -t), c.z)) + texture(u_shadow_map, vec3(c.xy + vec2(t, -t), c.z)) +
+                 texture(u_shadow_map, vec3(c.xy + vec2(-t, t), c.z)) + texture(u_shadow_map, vec3(c.xy + vec2(t, t), c.z)));
 #endif
 }
 
