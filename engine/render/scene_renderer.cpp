@@ -205,13 +205,21 @@ void SceneRenderer::begin_runs() {
 
 void SceneRenderer::add_instance(const RenderDraw& d, int detail, bool shape_only) {
   const uint32_t variant = shape_only ? 0u : surface_variant(d);
-  const bool same = !runs_.empty() && [&](const DrawRun& r) {
+  auto joins = [&](const DrawRun& r) {
     return r.detail == detail && r.look.mesh == d.mesh && r.look.model_index == d.model_index &&
            r.look.surface == d.surface && (shape_only || (r.variant == variant && r.look.material == d.material));
-  }(runs_.back());
-  if (!same) runs_.push_back({d, variant, detail, static_cast<uint32_t>(instances_.size()), 0});
+  };
+  if (runs_.empty() || !joins(runs_.back())) runs_.push_back({d, variant, detail, static_cast<uint32_t>(instances_.size()), 0});
   ++runs_.back().count;
   instances_.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model)), d.color});
+}
+
+void SceneRenderer::draw_list(const std::vector<RenderDraw>& draws, const ViewVolume& view, const Vec3* ground_at) {
+  begin_runs();
+  for (const RenderDraw& d : draws)
+    if (in_view(d, view)) add_instance(d, detail_of(d), false);
+  if (ground_at) add_instance(ground_draw(*ground_at), 0, false);
+  draw_runs(false);
 }
 
 void SceneRenderer::draw_runs(bool shape_only) {
@@ -401,21 +409,14 @@ void SceneRenderer::draw(const Vec2& screen) {
   // the opaque draws, then the ground under them, then the sky where
   // nothing is drawn yet.
   const ViewVolume view = ViewVolume::of(frame_.view_proj());
-  begin_runs();
-  for (const RenderDraw& d : frame_.opaque())
-    if (in_view(d, view)) add_instance(d, detail_of(d), false);
-  if (settings.ground) add_instance(ground_draw(frame_.camera_position()), 0, false);
-  draw_runs(false);
+  draw_list(frame_.opaque(), view, settings.ground ? &frame_.camera_position() : nullptr);
   draw_sky();
   glEnable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  begin_runs();
-  for (const RenderDraw& d : frame_.transparent())
-    if (in_view(d, view)) add_instance(d, detail_of(d), false);
-  draw_runs(false);
+  draw_list(frame_.transparent(), view, nullptr);
   draw_particles();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -537,19 +538,11 @@ GLuint SceneRenderer::draw_map(const MapView& view, const Vec2& screen) {
   current_ = nullptr;
 
   const ViewVolume view_volume = ViewVolume::of(ortho);
-  auto on_map = [&](const RenderDraw& d) { return in_view(d, view_volume); };
-  begin_runs();
-  for (const RenderDraw& d : frame_.opaque())
-    if (on_map(d)) add_instance(d, detail_of(d), false);
-  if (settings.ground) add_instance(ground_draw(c), 0, false);
-  draw_runs(false);
+  draw_list(frame_.opaque(), view_volume, settings.ground ? &c : nullptr);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  begin_runs();
-  for (const RenderDraw& d : frame_.transparent())
-    if (on_map(d)) add_instance(d, detail_of(d), false);
-  draw_runs(false);
+  draw_list(frame_.transparent(), view_volume, nullptr);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -136,6 +136,8 @@ class SceneRenderer {
   // Uploads the instances and draws the runs (`shape_only`: with the
   // program already in use, no look of their own).
   void draw_runs(bool shape_only);
+  // The draws in `view`, in their order, then the ground under `ground_at` if given.
+  void draw_list(const std::vector<RenderDraw>& draws, const ViewVolume& view, const Vec3* ground_at);
   // The run's shader and pictures; false when no shader builds for it.
   bool use_look(const DrawRun& r);
   float world_radius(const RenderDraw& d) const;
