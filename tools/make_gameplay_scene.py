@@ -746,7 +746,7 @@ def build():
         comp("Rigidbody", mass=80.0, is_kinematic=True, use_gravity=False),
         comp("CapsuleCollider", is_trigger=False, center=vec(0.0, 0.9, 0.0), radius=0.35, height=1.8, direction=1),
         comp("CharacterController", camera="PlayerCamera", joystick="Canvas/PlayerCanvas/Joystick",
-             walk_speed_mps=4.0, run_speed_mps=8.0, fly_speed_mps=12.0),
+             walk_speed_mps=4.0, run_speed_mps=8.0, fly_speed_mps=12.0, walking_flag="Walking"),
         comp("Animator", controller="Hero"),
         comp("FailCheck"),
         comp("AssignMapTarget"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_backend.h"
 #include "engine/physics/collider.h"
@@ -169,6 +170,9 @@ void CharacterController::fixed_update() {
   }
   face(direction, dt);
   velocity_ = (o.position() - before) / dt;
+  if (!walking_flag.empty())
+    if (Animator* animator = o.get_component<Animator>())
+      animator->set_bool(walking_flag, grounded_ && glm::length(Vec2(velocity_.x, velocity_.z)) > kWalkingMps);
 }
 
 Vec3 CharacterController::move_capsule(BulletBackend& physics, const CapsuleQuery& capsule, const Vec3& horizontal,
@@ -312,6 +316,7 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
       .field<&CharacterController::step_height>("step_height")
       .field<&CharacterController::slope_limit_deg>("slope_limit_deg")
       .field<&CharacterController::flying>("flying")
+      .field<&CharacterController::walking_flag>("walking_flag")
       .op<&CharacterController::toggle_flying>("toggle_flying")
       .op<&CharacterController::set_flying>("set_flying")
       .op<&CharacterController::set_run>("set_run");

@@ -19,11 +19,16 @@
 // from space / left shift or the on-screen buttons "up" / "down" or "jump" /
 // "sprint" (or set_climb_input() from code).
 //
+// With `walking_flag` set, that flag of the object's Animator is on while
+// it goes over the ground faster than kWalkingMps (its clips walk it).
+//
 // The player's buttons on foot: space or the on-screen "jump" jumps from the
 // ground at jump_speed_mps; left shift or "sprint" held runs; f or a press of
 // the on-screen "fly" switches flying on and off. Code input leaves them alone.
 //
 // Without a physics simulation in the world it moves freely and does not fall.
+#include <string>
+
 #include "engine/core/reflection.h"
 #include "engine/physics/control_input.h"
 #include "engine/ui/touch_controls.h"
@@ -51,6 +56,8 @@ class CharacterController : public Component {
   float step_height = 0.35f;        // metres it steps up (and keeps to the ground going down), >= 0
   float slope_limit_deg = 50.f;     // steepest ground it stands on, 0..90
   bool flying = false;
+  std::string walking_flag;         // an Animator flag on while it walks or runs; empty: none
+  static constexpr float kWalkingMps = 0.5f;
 
   // Steering by code, like the joystick: x right, y forward (relative to the
   // camera), inside the unit circle. Kept until cleared.

@@ -3,6 +3,7 @@
 // it cannot; falling; flying; the player's jump, sprint and fly buttons.
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/orbit_camera.h"
 #include "engine/ui/touch_controls.h"
@@ -329,6 +330,28 @@ TEST_F(PhysicsCharacter, RunsFasterThanItWalks) {
   hero->set_move_input(Vec2(0.f, 1.f));
   steps(50);
   EXPECT_NEAR(hero_object->position().z, hero->run_speed_mps, 0.05f);
+}
+
+TEST_F(PhysicsCharacter, ItsWalkingFlagIsOnWhileItGoesOverTheGround) {
+  ASSERT_TRUE(systems.animation()
+                  .library()
+                  .add_controller("Walker", "parameters: {Walking: false}\nlayers: [{name: Base, states: [{name: Idle}]}]")
+                  .empty());
+  auto& animator = hero_object->add_component<Animator>();
+  animator.controller = "Walker";
+  hero->walking_flag = "Walking";
+  steps(5);
+  EXPECT_FALSE(animator.get_bool("Walking")) << "standing";
+  hero->set_move_input(Vec2(0.f, 1.f));
+  steps(10);
+  EXPECT_TRUE(animator.get_bool("Walking")) << "walking";
+  hero->set_flying(true);
+  steps(10);
+  EXPECT_FALSE(animator.get_bool("Walking")) << "flying";
+  hero->set_flying(false);
+  hero->set_move_input(Vec2(0.f));
+  steps(30);
+  EXPECT_FALSE(animator.get_bool("Walking")) << "stopped on the ground again";
 }
 
 // The player's buttons: a press jumps once however long it is held, sprint
