@@ -195,7 +195,10 @@ SceneRenderer::MeshRange SceneRenderer::mesh_range(const RenderDraw& d, int deta
 }
 
 uint32_t SceneRenderer::surface_variant(const RenderDraw& d) const {
-  return d.variant | (shadows_on_ && d.receives_shadow ? kVariantShadowed : 0u);
+  // Wholly outside the shadow map's volume nothing shades it: the plain
+  // variant shows it the same and costs less per pixel.
+  const bool shadowed = shadows_on_ && d.receives_shadow && in_view(d, shadow_volume_);
+  return d.variant | (shadowed ? kVariantShadowed : 0u);
 }
 
 void SceneRenderer::begin_runs() {
@@ -611,7 +614,8 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
   glPolygonOffset(1.5f, 3.f);
   glUseProgram(shadow_program_);
   gpu::set(shadow_view_proj_, light_view_proj);
-  const ViewVolume view = ViewVolume::of(light_view_proj);
+  shadow_volume_ = ViewVolume::of(light_view_proj);
+  const ViewVolume& view = shadow_volume_;
   // By shape, so the casters of one mesh go in few runs whatever their looks.
   casters_.clear();
   for (const RenderDraw& d : frame_.opaque())

@@ -195,6 +195,7 @@ class SceneRenderer {
   bool pass_perspective_ = true;
   int pass_detail_bias_ = 0;  // levels coarser than the pixels ask for
   glm::mat4 shadow_matrix_{1.f};
+  ViewVolume shadow_volume_;  // what the shadow map covers, this frame
   bool shadows_on_ = false;
   std::array<Vec4, Light::kMaxPointLights> point_positions_{};
   std::array<Vec4, Light::kMaxPointLights> point_colors_{};
