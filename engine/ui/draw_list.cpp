@@ -40,27 +40,13 @@ Vec4 control_tint(const GameObject& object) {
   return tint;
 }
 
-// What MiniMapController::collect_entries gives (markers, then items, each in
-// hierarchy order), walked without the heap so a shown map costs no
-// allocation per frame.
-template <class T, class Add>
-void each_live(const GameObject& object, Add& add) {
+// The live components of type T in hierarchy order.
+template <class T>
+void each_live(const GameObject& object, std::vector<const T*>& out) {
   if (!object.active_in_hierarchy()) return;
   for (const auto& c : object.components())
-    if (const auto* found = dynamic_cast<const T*>(c.get()); found && found->is_live()) add(*found);
-  for (const GameObject* child : object.children()) each_live<T>(*child, add);
-}
-
-void collect_map_entries(const MiniMapController& map, std::vector<MapEntry>& out) {
-  out.clear();
-  auto marker = [&](const MapMarker& m) {
-    out.push_back(MapEntry{&m, &m.icon, m.color, 1.f, map.map_offset(m.game_object().position())});
-  };
-  auto item = [&](const MapItem& i) {
-    out.push_back(MapEntry{&i, &i.icon, Vec4(1.f), i.icon_size, map.map_offset(i.game_object().position())});
-  };
-  for (const GameObject* root : map.world().roots()) each_live<MapMarker>(*root, marker);
-  for (const GameObject* root : map.world().roots()) each_live<MapItem>(*root, item);
+    if (const auto* found = dynamic_cast<const T*>(c.get()); found && found->is_live()) out.push_back(found);
+  for (const GameObject* child : object.children()) each_live<T>(*child, out);
 }
 
 // Draws `item` only inside `clip` as well as inside any clip it already has.
@@ -166,7 +152,7 @@ void UiDrawList::add_map(const MiniMapController& map, const ScreenRect& rect, f
   map_views_.push_back(view);
   items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::MapView, .rect = view.area, .source = &map});
 
-  collect_map_entries(map, map_entries_);
+  collect_map_entries(map);
   const float pixels_per_m = map_pixels_per_m(map, rect);
   const Vec2 centre = view.area.center();
   for (const MapEntry& entry : map_entries_) {
@@ -186,6 +172,24 @@ void UiDrawList::add_map(const MiniMapController& map, const ScreenRect& rect, f
   if (map.follow)
     items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Ring, .rect = square_at(centre, 16.f * scale),
                                 .color = Vec4(1.f), .source = &map, .clipped = true, .clip = view.area});
+}
+
+void UiDrawList::collect_map_entries(const MiniMapController& map) {
+  const World& world = map.world();
+  if (sources_world_ != &world || sources_version_ != world.structure_version()) {
+    sources_world_ = &world;
+    sources_version_ = world.structure_version();
+    map_markers_.clear();
+    map_items_.clear();
+    for (const GameObject* root : world.roots()) each_live<MapMarker>(*root, map_markers_);
+    for (const GameObject* root : world.roots()) each_live<MapItem>(*root, map_items_);
+  }
+  map_entries_.clear();
+  for (const MapMarker* m : map_markers_)
+    map_entries_.push_back(MapEntry{m, &m->icon, m->color, 1.f, map.map_offset(m->game_object().position())});
+  for (const MapItem* i : map_items_)
+    map_entries_.push_back(
+        MapEntry{i, &i->icon, Vec4(1.f), i->icon_size, map.map_offset(i->game_object().position())});
 }
 
 }  // namespace engine

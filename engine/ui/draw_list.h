@@ -96,10 +96,18 @@ class UiDrawList {
  private:
   Vec2 add_object(const GameObject& object, const ScreenRect& rect, float scale, const SpriteArt* art);
   void add_map(const MiniMapController& map, const ScreenRect& rect, float scale, const SpriteArt* art);
+  // The map's entries this frame (what MiniMapController::collect_entries
+  // gives) from the live markers and items, which are gathered again only
+  // when the scene changed shape (World::structure_version).
+  void collect_map_entries(const MiniMapController& map);
 
   UiWalker walker_;
   std::vector<UiDrawItem> items_;
   std::vector<MapEntry> map_entries_;
+  const World* sources_world_ = nullptr;
+  uint64_t sources_version_ = 0;
+  std::vector<const MapMarker*> map_markers_;
+  std::vector<const MapItem*> map_items_;
   std::vector<MapView> map_views_;
 };
 

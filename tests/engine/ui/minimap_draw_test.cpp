@@ -132,6 +132,30 @@ TEST_F(MiniMapDraw, IconsSitAtTheirMapPositionsClippedToTheView) {
   EXPECT_EQ(list.map_views()[0].centre, Vec3(55.f, 0.f, 20.f));
 }
 
+TEST_F(MiniMapDraw, IconsFollowTheirMarkersBeingSwitchedAddedAndMoved) {
+  build();
+  ASSERT_NE(icon_of("Near"), nullptr);
+  w.object("Near").get_component<MapMarker>()->set_enabled(false);
+  build();
+  EXPECT_EQ(icon_of("Near"), nullptr) << "a marker switched off";
+  w.object("Near").get_component<MapMarker>()->set_enabled(true);
+  w.object("Edge").set_active(false);
+  build();
+  EXPECT_NE(icon_of("Near"), nullptr) << "switched on again";
+  EXPECT_EQ(icon_of("Edge"), nullptr) << "its object hidden";
+  w.world.create_object("Late").add_component<MapMarker>();
+  w.object("Late").set_position({10.f, 0.f, 30.f});
+  build();
+  ASSERT_NE(icon_of("Late"), nullptr) << "a marker added after the map was first drawn";
+  EXPECT_EQ(icon_of("Late")->rect.center(), Vec2(200.f, 220.f));
+  w.object("Late").set_position({20.f, 0.f, 30.f});
+  build();
+  EXPECT_EQ(icon_of("Late")->rect.center(), Vec2(220.f, 220.f)) << "moving it moves its icon";
+  w.object("Late").get_component<MapMarker>()->color = Vec4(0.f, 1.f, 0.f, 1.f);
+  build();
+  EXPECT_EQ(icon_of("Late")->color, Vec4(0.f, 1.f, 0.f, 1.f)) << "and its colour shows as it is now";
+}
+
 TEST_F(MiniMapDraw, AHiddenMapDrawsNothing) {
   w.object("Map").set_active(false);
   build();
