@@ -8,13 +8,7 @@ set -u
 BIN=${1:?usage: check_data.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: check_data.sh <rescuehero> <content-dir>}
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../support/e2e.sh"
 
 # --- The shipped content.
 "$BIN" --check-data --content "$CONTENT" >"$tmp/shipped.out" 2>"$tmp/shipped.err"

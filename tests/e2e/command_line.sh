@@ -7,8 +7,7 @@ set -u
 BIN=${1:?usage: command_line.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: command_line.sh <rescuehero> <content-dir>}
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/../support/e2e.sh"
 
 failures=0
 bad() {

@@ -9,13 +9,7 @@ set -u
 BIN=${1:?usage: input_timeline.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: input_timeline.sh <rescuehero> <content-dir>}
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../support/e2e.sh"
 
 cat >"$tmp/input.yaml" <<'EOF'
 - {at: 0.5, tap: KX_GameManager.skip}

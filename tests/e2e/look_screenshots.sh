@@ -27,8 +27,7 @@ if ! command -v python3 >/dev/null; then
   exit 0
 fi
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/../support/e2e.sh"
 failures=0
 
 # Leave the cut scene and confirm the briefing: the level is in play at 1 s.

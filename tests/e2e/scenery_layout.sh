@@ -18,12 +18,7 @@ if ! command -v python3 >/dev/null; then
   exit 0
 fi
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../support/e2e.sh"
 
 mkdir -p "$tmp/content"
 python3 "$TOOLS/make_gameplay_scene.py" "$tmp/content" || fail "the scene generator failed"

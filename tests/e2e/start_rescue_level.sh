@@ -8,13 +8,7 @@ set -u
 BIN=${1:?usage: start_rescue_level.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: start_rescue_level.sh <rescuehero> <content-dir>}
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../support/e2e.sh"
 
 # run NAME ARGS...: one headless run of the gameplay scene, its world dumped at 1 s.
 run() {

@@ -17,13 +17,7 @@ if ! command -v xvfb-run >/dev/null || ! command -v python3 >/dev/null; then
   exit 0
 fi
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../support/e2e.sh"
 
 cat >"$tmp/input.yaml" <<'YAML'
 - {at: 0.5, tap: KX_GameManager.skip}

@@ -14,13 +14,7 @@ if ! command -v xvfb-run >/dev/null; then
   exit 0
 fi
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+source "$(dirname "$0")/../support/e2e.sh"
 
 shot="$tmp/shot.png"
 # The system GL and desktop-bus libraries keep allocations until exit (some in

@@ -19,8 +19,7 @@ LIMIT_S=900  # simulated real seconds; the longest level needs about 170
 if [ "$MODE" = 1 ]; then level_key=CurrentLevel lock_key=LevelLock; else level_key=CurrentLevel2 lock_key=LevelLock2; fi
 name="mode $MODE level $LEVEL"
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/../../support/e2e.sh"
 fail() {
   echo "FAIL: $name: $*"
   tail -n 25 "$tmp/stdout"
