@@ -214,7 +214,8 @@ void SceneRenderer::add_instance(const RenderDraw& d, int detail, bool shape_onl
   };
   if (runs_.empty() || !joins(runs_.back())) runs_.push_back({d, variant, detail, static_cast<uint32_t>(instances_.size()), 0});
   ++runs_.back().count;
-  instances_.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model)), d.color});
+  // The shadow map reads only the place: no normal matrix to work out.
+  instances_.push_back({d.model, shape_only ? glm::mat3(1.f) : glm::inverseTranspose(glm::mat3(d.model)), d.color});
 }
 
 void SceneRenderer::draw_list(const std::vector<RenderDraw>& draws, const ViewVolume& view, const Vec3* ground_at) {
