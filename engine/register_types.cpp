@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/flight_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_reach.h"
 #include "engine/physics/vehicle_follow_camera.h"
 #include "engine/render/camera.h"
 #include "engine/render/orbit_camera.h"
@@ -18,6 +19,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/image_fade.h"
 #include "engine/ui/minimap.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_content.h"
@@ -39,12 +41,14 @@ void register_engine_types() {
   register_component<CarController>("CarController");
   register_component<VehicleFollowCamera>("VehicleFollowCamera");
   register_component<FlightSystem>("FlightSystem");
+  TypeRegistry::get().add_scene_check(&check_trigger_reach);
   register_component<ParticleSystem>("ParticleSystem");
   register_render_types();
   register_component<Canvas>("Canvas");
   register_component<UiRect>("UiRect");
   register_component<TextLabel>("TextLabel");
   register_component<Image>("Image");
+  register_component<ImageFade>("ImageFade");
   register_component<Button>("Button");
   register_component<Slider>("Slider");
   register_component<ScrollContent>("ScrollContent");

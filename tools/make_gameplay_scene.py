@@ -206,7 +206,7 @@ SPRITES = [
     "joystickBase", "joystickKnob", "jumpImg", "sprintImg", "flyImg", "groundImg",
     "accelerateImg", "brakeImg", "leftImg", "rightImg", "panelImg", "buttonImg",
     "progressBarImg", "skipImg", "minimapFrame", "mapWorkingPoint", "mapPickUp", "mapDropOff",
-    "pullImg", "openDoorsImg", "cuttingImg", "pickPatientImg", "stretcherImg", "getInImg",
+    "mapCasualty", "pullImg", "openDoorsImg", "cuttingImg", "pickPatientImg", "stretcherImg", "getInImg",
     "checkUpImg", "pumpHeartImg", "standUpImg", "sprayImg", "coneImg",
     "pauseImg",
 ]
@@ -486,16 +486,28 @@ def build_level(i, lv):
     ]
     for k, (place, yaw) in enumerate(wp):
         children.append(obj("WP%d" % k, pos=place, rot=(0.0, yaw, 0.0)))
-    children.append(obj("Patient", pos=patient, children=[obj("LookTarget", pos=(0.0, 0.3, 0.0))]))
+    # The casualty shows on the mini-map until the hero takes it up.
+    children.append(obj("Patient", pos=patient, comps=[comp("MapItem", icon="mapCasualty", icon_size=1.3), comp("MapIconCheck")],
+                        children=[obj("LookTarget", pos=(0.0, 0.3, 0.0))]))
     if vlc:
         children.append(obj("PatientVlc", children=[obj("ConePlace%d" % k, pos=p) for k, p in enumerate(vlc)]))
     cam_at = (-6.0, 5.0, -10.0)
+    # The cut-scene camera stands on its marker whenever the cut scene shows and keeps the casualty in view.
+    children.append(obj("CutSceneView", pos=cam_at, rot=(22.0, yaw_towards(cam_at, patient), 0.0)))
+    play_comps = None
+    if i not in ON_FOOT:
+        # When play starts the driving camera begins behind the ambulance, not where the cut scene left it.
+        behind = math.radians(start_yaw)
+        cam_point = (start_local[0] - 9.0 * math.sin(behind), 3.6, start_local[2] - 9.0 * math.cos(behind))
+        children.append(obj("VehicleCamPoint", pos=cam_point, rot=(18.0, start_yaw, 0.0)))
+        play_comps = [comp("KX_VehicleCamPos", cam="VehicleCamera", camPos=root + "/VehicleCamPoint")]
     children += [
         obj("CutScene", active=False, children=[
             obj("CutSceneCamera", pos=cam_at, rot=(22.0, yaw_towards(cam_at, patient), 0.0),
-                comps=[comp("Camera", field_of_view=55.0)]),
+                comps=[comp("Camera", field_of_view=55.0), comp("SetRoboPos", roboPos=root + "/CutSceneView"),
+                       comp("LookAtPatient")]),
         ]),
-        obj("GamePlayObject", active=False, children=props or None),
+        obj("GamePlayObject", active=False, comps=play_comps, children=props or None),
         obj("WayToPick", active=False, children=guides_pick),
         obj("WaytoDrop", active=False, children=guides_drop),
         obj("CallButton", active=False),
@@ -568,6 +580,19 @@ ACTION_BUTTONS = [
 SELF_HIDING = {"Pullbutton", "OpenVanDoor", "DoorButton"}
 
 INSTRUMENTS = [("Cutter", "Sparks"), ("FirstAidKit", "Glow"), ("FireExtinguisher", "Spray"), ("SafetyCones", "Glow")]
+# The box each instrument rests on once dropped (centre, size in metres of its
+# look); disabled while the hero holds it.
+INSTRUMENT_BOXES = {
+    "Cutter": ((0.0, 0.0, 0.12), (0.14, 0.14, 0.56)),
+    "FirstAidKit": ((0.0, 0.0, 0.0), (0.36, 0.26, 0.14)),
+    "FireExtinguisher": ((0.0, 0.04, 0.03), (0.18, 0.6, 0.22)),
+    "SafetyCones": ((0.0, 0.3, 0.0), (0.4, 0.6, 0.4)),
+}
+
+
+def instrument_box(name):
+    centre, size = INSTRUMENT_BOXES[name]
+    return comp("BoxCollider", enabled=False, is_trigger=False, center=vec(*centre), size=vec(*size))
 
 
 def button(name, caption, sprite, *, active=False, at=(0.0, 0.0), anchor=(1.0, 0.5), size=(190.0, 190.0),
@@ -654,7 +679,10 @@ def build_canvas():
         obj("Workingpannel", active=False, comps=[rect((0.5, 0.5), (560.0, 160.0), (0.0, 120.0)), image("panelImg", (0.05, 0.3, 0.1, 0.9)), comp("OffWorkingPanel")],
             children=[obj("Message", comps=[stretch(), label("Well done! Get ready for the next step.", 28.0)])]),
         obj("WorkingText", comps=[rect((0.5, 1.0), (900.0, 60.0), (0.0, -50.0)), label("", 28.0)]),
-        obj("fadingPanel", active=False, comps=[stretch(), image(None, (0.0, 0.0, 0.0, 1.0))]),
+        # The hand-over fade: shown black by an action, it clears itself.
+        obj("fadingPanel", active=False, comps=[stretch(), image(None, (0.0, 0.0, 0.0, 1.0)),
+                                                comp("ImageFade", from_alpha=1.0, to_alpha=0.0, hold_seconds=0.15,
+                                                     fade_seconds=0.6, hide_when_done=True)]),
         obj("skipbutton", comps=[rect((1.0, 0.0), (160.0, 70.0), (-100.0, 60.0)), image("skipImg"),
                                  comp("Button", interactable=True, on_click=[binding(gm, "KX_GameManager", "skip")])],
             children=[obj("Label", comps=[stretch(), label("Skip", 26.0)])]),
@@ -715,8 +743,9 @@ def build_ui_handler():
 
 
 # The river west of the jungle, clear of every level's routes; the hero's
-# water check meets it.
-RIVER = dict(pos=(-300.0, -0.5, -600.0), size=(20.0, 1.0, 400.0))
+# water check meets it. The volume stands on the ground (height 0 to 1.5):
+# under the ground's collider no body could ever reach it.
+RIVER = dict(pos=(-300.0, 0.75, -600.0), size=(20.0, 1.5, 400.0))
 
 
 def build_water():
@@ -753,7 +782,8 @@ def build():
     ], children=[
         obj("Arrow", pos=(0.0, 2.4, 0.0), comps=[comp("AmbulanceArrow", target=None)]),
         obj("Instruments", pos=(0.35, 1.0, 0.3), children=[
-            obj(n, active=False, children=[obj(effect, active=False, pos=(0.0, 0.0, 0.4))]) for n, effect in INSTRUMENTS]),
+            obj(n, active=False, comps=[instrument_box(n)], children=[obj(effect, active=False, pos=(0.0, 0.0, 0.4))])
+            for n, effect in INSTRUMENTS]),
         obj("Carried", pos=(0.0, 1.2, 0.35), children=[obj("Patient%02d" % k, active=False) for k in range(20)]),
     ])
     scenery.dress_hero(hero, INSTRUMENTS)

@@ -460,6 +460,13 @@ def map_dropoff(cv):
     cv.fill(union(rbox(20, 18, 27, 46), rbox(37, 18, 44, 46), rbox(20, 29, 44, 35)), DARK)
 
 
+def map_casualty(cv):
+    disc = circle(32, 32, 24)
+    cv.fill(grow(disc, 3.0), DARK)
+    cv.fill(disc, WHITE)
+    cv.fill(union(rbox(27, 15, 37, 49), rbox(15, 27, 49, 37)), (0.85, 0.1, 0.1, 1.0))
+
+
 SHAPES = {
     "joystickBase": (256, 256, joystick_base),
     "joystickKnob": (128, 128, joystick_knob),
@@ -471,6 +478,7 @@ SHAPES = {
     "mapWorkingPoint": (64, 64, map_working),
     "mapPickUp": (64, 64, map_pickup),
     "mapDropOff": (64, 64, map_dropoff),
+    "mapCasualty": (64, 64, map_casualty),
 }
 
 

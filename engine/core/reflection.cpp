@@ -39,6 +39,12 @@ void TypeRegistry::add(const TypeInfo& type) {
   if (!find(type.name)) components_.push_back(&type);
 }
 
+void TypeRegistry::add_scene_check(SceneCheck check) {
+  for (SceneCheck known : scene_checks_)
+    if (known == check) return;
+  scene_checks_.push_back(check);
+}
+
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   for (const TypeInfo* t : components_)
     if (t->name == name) return t;

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -118,7 +119,13 @@ struct TypeInfo {
   bool is_a(const TypeInfo& other) const;
 };
 
-// Registry of component types by class name.
+// A content check over all the components a file brought (problems that no
+// single component can see, such as one object hidden inside another):
+// appends (component, message) per problem, reported at that component.
+using ComponentProblems = std::vector<std::pair<const Component*, std::string>>;
+using SceneCheck = void (*)(const std::vector<Component*>& components, ComponentProblems& problems);
+
+// Registry of component types by class name, and of the scene checks.
 class TypeRegistry {
  public:
   static TypeRegistry& get();
@@ -126,8 +133,12 @@ class TypeRegistry {
   const TypeInfo* find(std::string_view name) const;
   const std::vector<const TypeInfo*>& components() const { return components_; }
 
+  void add_scene_check(SceneCheck check);
+  const std::vector<SceneCheck>& scene_checks() const { return scene_checks_; }
+
  private:
   std::vector<const TypeInfo*> components_;
+  std::vector<SceneCheck> scene_checks_;
 };
 
 template <class T>

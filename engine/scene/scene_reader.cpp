@@ -272,6 +272,17 @@ class Reader final : public LoadContext {
           problem(line, type.name + " on '" + c->game_object().path() + "': " + message);
       }
     }
+    std::vector<Component*> all;
+    all.reserve(components_.size());
+    for (const auto& [c, line] : components_) all.push_back(c);
+    ComponentProblems found;
+    for (SceneCheck check : TypeRegistry::get().scene_checks()) check(all, found);
+    for (const auto& [c, message] : found) {
+      int line = 0;
+      for (const auto& [known, at] : components_)
+        if (known == c) line = at;
+      problem(line, c->type().name + " on '" + c->game_object().path() + "': " + message);
+    }
   }
 
   World& world_;

@@ -131,6 +131,15 @@ void RobotController::on_trigger_stay(engine::Collider& other) {
   }
 }
 
+void RobotController::check_data(const RobotController& robot, std::vector<std::string>& problems) {
+  for (size_t i = 0; i < robot.Instruments.size(); ++i) {
+    const GameObject* tool = robot.Instruments[static_cast<long>(i)].get();
+    if (tool && !tool->get_component<engine::BoxCollider>())
+      problems.push_back("Instruments[" + std::to_string(i) + "] '" + tool->name() +
+                         "' has no BoxCollider to land on when it is dropped");
+  }
+}
+
 void RobotController::CallLevelComplete() { KX_Ui_Handler::instance->GameCompleted(); }
 
 void LookAtPatient::update() {

@@ -29,10 +29,13 @@ class RobotController : public engine::Component {
     t.field<&RobotController::Instruments>("Instruments", {.min_size = kInstrumentCount})
         .field<&RobotController::patient>("patient", {.min_size = kRescueLevelCount})
         .field<&RobotController::Arrow>("Arrow")
-        .op<&RobotController::CallLevelComplete>("CallLevelComplete");
+        .op<&RobotController::CallLevelComplete>("CallLevelComplete")
+        .validator<&RobotController::check_data>();
   }
 
  private:
+  // A dropped instrument falls on its box collider: each needs one.
+  static void check_data(const RobotController& robot, std::vector<std::string>& problems);
   void arrive_at_working_point(engine::GameObject& point);
   void finish_on_foot(engine::GameObject& zone);
   void choose_stunt_car(std::string_view tag);

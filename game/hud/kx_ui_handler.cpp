@@ -1,6 +1,7 @@
 #include "game/hud/kx_ui_handler.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
@@ -134,6 +135,7 @@ void KX_Ui_Handler::GameFail() {
 
 void KX_Ui_Handler::GamePause() {
   KX_GameManager& manager = *KX_GameManager::instance;
+  if (!paused_) paused_ = PausedPhase{manager.TimeCount, manager.VehicleMinimap->active_self(), world().time_scale()};
   manager.VehicleMinimap->set_active(false);
   const int mode = store_of(*this).read_int("Mode");
   // Only a stunt level stops time; a rescue level runs on and only its timer stops.
@@ -150,24 +152,26 @@ void KX_Ui_Handler::GamePause() {
 
 void KX_Ui_Handler::Resume() {
   KX_GameManager& manager = *KX_GameManager::instance;
+  const std::optional<PausedPhase> phase = std::exchange(paused_, std::nullopt);
+  const bool in_play = !phase || phase->timing;
   Banner->set_active(true);
   Pause_Pannel->set_active(false);
-  manager.TimeCount = true;
+  manager.TimeCount = in_play;
 
   const int mode = store_of(*this).read_int("Mode");
   if (mode == kStuntMode) {
     set_stunt_car_kinematic(false, "Resume");
   } else {
-    manager.VehicleMinimap->set_active(true);
+    manager.VehicleMinimap->set_active(phase ? phase->map_shown : true);
   }
   send_level_event("Resume", mode, "Resume");
 
   // Driving the ground ambulance: its controls come back.
   KX_FlyingCarController* switcher = manager.flyController.get();
   engine::GameObject* flying = switcher ? switcher->MianFlyingAmbulance.get() : nullptr;
-  if (!manager.Player->active_in_hierarchy() && flying && !flying->active_in_hierarchy())
+  if (in_play && !manager.Player->active_in_hierarchy() && flying && !flying->active_in_hierarchy())
     manager.VehicleCanvas->set_active(true);
-  world().set_time_scale(1.f);
+  world().set_time_scale(in_play ? 1.f : phase->time_scale);
 }
 
 // ---------------------------------------------------------------------------

@@ -31,7 +31,7 @@ class KX_Ui_Handler : public engine::Component {
   void GameCompleted();  // complete panel, 1800 coins, unlock of the next level
   void GameFail();       // fail panel
   void GamePause();      // pause panel; Stunt mode also stops time and freezes the car
-  void Resume();         // back to play at time scale 1
+  void Resume();         // back to the phase the level was paused in (play: time scale 1)
   void GameRestart();    // reloads the gameplay scene
   void MainMenu();       // loads the main menu
   void Next();           // the next level, or the level selection after a mode's last level
@@ -56,6 +56,16 @@ class KX_Ui_Handler : public engine::Component {
   void send_level_event(std::string_view family, int mode, std::string_view operation);
   // Stunt mode: the stunt car's body is frozen while paused.
   void set_stunt_car_kinematic(bool kinematic, std::string_view operation);
+
+  // What a pause found, so that resuming a level paused before its play
+  // started (the cut scene, the briefing) or after it ended does not start
+  // the timer, show the map and the controls or change the time scale.
+  struct PausedPhase {
+    bool timing;        // the level timer ran: the level was in play
+    bool map_shown;     // the mini-map was up
+    float time_scale;
+  };
+  std::optional<PausedPhase> paused_;
 };
 
 }  // namespace game

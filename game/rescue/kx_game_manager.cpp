@@ -331,6 +331,7 @@ void KX_GameManager::apply(const steps::Effect& e) {
       engine::require_component<engine::MiniMapController>(VehicleMinimap).set_follow(Player.get());
       break;
     case Kind::Hide: (this->*e.button)->set_active(false); break;
+    case Kind::ShowObject: current_level().Objects[e.n]->set_active(true); break;
   }
 }
 

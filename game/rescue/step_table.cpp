@@ -155,12 +155,13 @@ StepTable city9() {
 }
 
 // Jungle levels 5 and 7: the animal is carried to the drop zone on foot.
-// The drop zone's own contact does the rest of step 3.
+// Step 3's arrival is run by the drop zone's contact: the animal's family
+// (Objects[0]) appears and the controls lock until the complete panel.
 StepTable jungle_on_foot(Angles a, Angles b, Angles c) {
   return {
       Step{1, {point_at(Place::WP0), controls_on(), minimap_follow_hero(), cam(a.h, a.v)},
            {snap(), show(&G::StandUpButton), cam(b.h, b.v)}},  // the stand-up adds 1
-      Step{3, {drop_zone(), controls_on(), cam(c.h, c.v)}, {}},
+      Step{3, {drop_zone(), controls_on(), cam(c.h, c.v)}, {show_object(0), controls_off()}},
   };
 }
 

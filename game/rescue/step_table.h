@@ -46,6 +46,7 @@ struct Effect {
     Debug,        // the debug line `text`
     MiniMapFollowHero,  // VehicleMinimap on, its map following the hero
     Hide,         // an action button
+    ShowObject,   // the record's Objects[n]
   };
   Kind kind;
   Place place = Place::WP0;
@@ -75,6 +76,7 @@ inline Effect plus_one() { return {Effect::Kind::PlusOne}; }
 inline Effect debug_line(const char* line) { return {Effect::Kind::Debug, Place::WP0, nullptr, 0.f, 0.f, 0, line}; }
 inline Effect minimap_follow_hero() { return {Effect::Kind::MiniMapFollowHero}; }
 inline Effect hide(ButtonField b) { return {Effect::Kind::Hide, Place::WP0, b}; }
+inline Effect show_object(int n) { return {Effect::Kind::ShowObject, Place::WP0, nullptr, 0.f, 0.f, n}; }
 
 struct Step {
   int number;

@@ -3,11 +3,13 @@
 // pause and resume, restart, home and next level.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "engine/physics/rigidbody.h"
 #include "game/hud/kx_ui_handler.h"
+#include "game/hud/timer_script.h"
 #include "game/rescue/kx_game_manager.h"
 #include "tests/game/hud/hud_world.h"
 #include "tests/support/test_world.h"
@@ -214,6 +216,7 @@ TEST_P(HudResume, ShowsTheDrivingControlsOnlyInTheGroundAmbulance) {
   w.object("Hero").set_active(c.hero_on_foot);
   w.object("FlyingAmbulance").set_active(c.flying);
   w.object("Canvas/VehicleCanvas").set_active(false);
+  w.manager().TimeCount = true;  // in play
 
   w.handler().GamePause();
   w.handler().Resume();
@@ -225,6 +228,51 @@ INSTANTIATE_TEST_SUITE_P(, HudResume,
                          testing::Values(ResumeCase{"OnFoot", true, false, false},
                                          ResumeCase{"GroundAmbulance", false, false, true},
                                          ResumeCase{"FlyingAmbulance", false, true, false}),
+                         rh_test::CaseName{});
+
+// A level paused before its play began (the cut scene at time scale 2) or
+// after it ended goes back to where it was: no timer, no map, no controls.
+struct PhaseCase {
+  std::string name;
+  std::function<void(HudWorld&)> reach;  // from the cut scene to the phase paused in
+  float time_scale;                      // when paused, and again after resuming
+};
+
+class HudResumePhase : public testing::TestWithParam<PhaseCase> {};
+
+TEST_P(HudResumePhase, ResumeReturnsToThePhaseItWasPausedIn) {
+  const PhaseCase& c = GetParam();
+  HudWorld w;
+  w.choose(1, 4);
+  w.start();
+  c.reach(w);
+  const bool complete = w.active("Canvas/Complete_Pannel");
+
+  ASSERT_TRUE(w.click("Canvas/PauseButton"));
+  ASSERT_TRUE(w.click("Canvas/Pause_Pannel/ResumeButton"));
+
+  EXPECT_FALSE(w.active("Canvas/Pause_Pannel"));
+  EXPECT_FALSE(w.manager().TimeCount);
+  EXPECT_FLOAT_EQ(w.world.time_scale(), c.time_scale);
+  EXPECT_FALSE(w.active("Canvas/VehicleMinimap"));
+  EXPECT_FALSE(w.active("Canvas/VehicleCanvas"));
+  EXPECT_FALSE(w.active("Canvas/PlayerCanvas"));
+  EXPECT_EQ(w.active("Canvas/Complete_Pannel"), complete);
+  const float timer = w.object("Canvas/Timer").get_component<game::TimerScript>()->timeCount;
+  w.game_seconds(2.0);
+  EXPECT_FLOAT_EQ(w.object("Canvas/Timer").get_component<game::TimerScript>()->timeCount, timer) << "the timer stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HudResumePhase,
+                         testing::Values(PhaseCase{"CutScene", [](HudWorld&) {}, 2.f},
+                                         PhaseCase{"Briefing", [](HudWorld& w) { w.manager().skip(); }, 1.f},
+                                         PhaseCase{"Completed",
+                                                   [](HudWorld& w) {
+                                                     show_play_controls(w);
+                                                     w.world.set_time_scale(1.f);
+                                                     w.handler().GameCompleted();
+                                                   },
+                                                   1.f}),
                          rh_test::CaseName{});
 
 // ---------------------------------------------------------------------------
