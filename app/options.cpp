@@ -40,6 +40,10 @@ const char* usage() {
          "  --screenshot FILE --at S\n"
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
          "  --frame-stats         in a window, print frame time percentiles and peak memory at the end\n"
+         "  --screenshot-steps DIR\n"
+         "                        in a window with --autoplay, a screenshot after each step and at the outcome\n"
+         "                        panel; the frames between are not drawn\n"
+         "  --window-size WxH     the window's size in points (default 1280x720)\n"
          "\n"
          "In a window: F1 shows the keys, F11 switches full screen.\n";
 }
@@ -106,6 +110,17 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         error = "--seed needs a non-negative integer, got '" + v + "'";
         return false;
       }
+    } else if (arg == "--screenshot-steps") {
+      if (!value(i, arg, out.screenshot_steps_dir)) return false;
+    } else if (arg == "--window-size") {
+      if (!value(i, arg, v)) return false;
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !parse_int(std::string_view(v).substr(0, x), out.window_width) ||
+          !parse_int(std::string_view(v).substr(x + 1), out.window_height) || out.window_width <= 0 ||
+          out.window_height <= 0 || out.window_width > 16384 || out.window_height > 16384) {
+        error = "--window-size needs WIDTHxHEIGHT in points, got '" + v + "'";
+        return false;
+      }
     } else if (arg == "--dump" || arg == "--screenshot") {
       if (waiting_for_at) return needs_at();
       if (!value(i, arg, v)) return false;
@@ -138,6 +153,10 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
   if (waiting_for_at) return needs_at();
   if (out.headless && out.frame_stats) {
     error = "--frame-stats needs a window: leave out --headless";
+    return false;
+  }
+  if (!out.screenshot_steps_dir.empty() && (out.headless || !out.autoplay)) {
+    error = "--screenshot-steps needs --autoplay in a window";
     return false;
   }
   if (out.headless && !out.screenshots.empty()) {

@@ -18,6 +18,8 @@ struct DumpRequest {
 struct ScreenshotRequest {
   std::string file;
   double at_seconds = 0.0;  // simulated real time
+  // A moment may wait out a passing fade, up to this time (< 0: never waits).
+  double wait_until_seconds = -1.0;
 };
 
 struct Options {
@@ -35,6 +37,12 @@ struct Options {
   std::vector<DumpRequest> dumps;
   std::vector<ScreenshotRequest> screenshots;
   bool frame_stats = false;         // in a window: print frame time percentiles and peak memory at the end
+  // In a window with --autoplay: a screenshot into this folder after each
+  // step the bot begins and at the outcome panel; the frames between are
+  // neither drawn nor paced, so a whole level takes about its headless time.
+  std::string screenshot_steps_dir;
+  int window_width = 1280;          // window points, > 0
+  int window_height = 720;
   bool help = false;
 };
 

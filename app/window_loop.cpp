@@ -1,6 +1,8 @@
 #include "app/window_loop.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/services/services.h"
 #include "engine/ui/advert_overlay.h"
 #include "game/autoplay/autoplayer.h"
+#include "game/hero/kx_flying_car_controller.h"
+#include "game/rescue/kx_game_manager.h"
 
 namespace app {
 
@@ -40,6 +44,28 @@ constexpr const char* kHelp =
     "F11\tfull screen\n"
     "F1\tshow or hide these keys";
 
+// True when `object` is part of what the running rescue level is about: the
+// hero, the ambulance it drives or flies, the level's own place (markers,
+// casualty, props), and the zones of its steps. What a screenshot of a level
+// must show some of.
+bool belongs_to_level(const engine::GameObject& object) {
+  const game::KX_GameManager* manager = game::KX_GameManager::instance.get();
+  if (!manager) return false;
+  const engine::GameObject* place = nullptr;
+  if (manager->LevelCount >= 0 && static_cast<size_t>(manager->LevelCount) < manager->_ambulanceLevels.size())
+    if (const engine::GameObject* casualty = manager->_ambulanceLevels[manager->LevelCount].Patient.get())
+      place = casualty->parent();
+  const game::KX_FlyingCarController* switcher = manager->flyController.get();
+  const engine::GameObject* flying = switcher ? switcher->MianFlyingAmbulance.get() : nullptr;
+  static constexpr std::string_view kZoneTags[] = {"WorkingCollider", "PickCollider", "DropCollider", "VlcCollider"};
+  for (const engine::GameObject* o = &object; o; o = o->parent()) {
+    if (o == place || o == manager->Player.get() || o == manager->Ambulance.get() || o == flying) return true;
+    for (std::string_view tag : kZoneTags)
+      if (o->tag() == tag) return true;
+  }
+  return false;
+}
+
 // Writes every screenshot whose time has come, or all that are left when
 // this is the last frame.
 void take_due_screenshots(Options& options, engine::World& world, const engine::RenderSystem& renderer,
@@ -53,17 +79,84 @@ void take_due_screenshots(Options& options, engine::World& world, const engine::
     if (!renderer.read_pixels(pixels, width, height)) error = "the frame could not be read back";
     else if (engine::write_png(shot.file, width, height, pixels, error)) error.clear();
     engine::Log& log = world.log();
-    if (error.empty()) log.info("screenshot: " + shot.file + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    if (error.empty())
+      log.info("screenshot: " + shot.file + " (" + std::to_string(width) + "x" + std::to_string(height) + "), " +
+               std::to_string(renderer.draws_in_view(belongs_to_level)) + " draws of the level in view");
     else log.error("screenshot: " + shot.file + ": " + error);
   }
 }
+
+// True when a screenshot falls due by the end of the frame that ends at `frame_end_s`.
+bool screenshot_due(const Options& options, double frame_end_s) {
+  for (const ScreenshotRequest& shot : options.screenshots)
+    if (shot.at_seconds >= 0 && shot.at_seconds <= frame_end_s + 1e-9) return true;
+  return false;
+}
+
+// True while the rescue manager's hand-over fade is up.
+bool fade_showing() {
+  const game::KX_GameManager* manager = game::KX_GameManager::instance.get();
+  const engine::GameObject* fade = manager ? manager->fadingPanel.get() : nullptr;
+  return fade && fade->active_in_hierarchy();
+}
+
+// Moves every screenshot due by `frame_end_s` one frame later, as long as it may wait.
+void postpone_due_screenshots(Options& options, double frame_end_s, double frame_s) {
+  for (ScreenshotRequest& shot : options.screenshots)
+    if (shot.at_seconds >= 0 && shot.at_seconds <= frame_end_s + 1e-9 && frame_end_s + frame_s <= shot.wait_until_seconds)
+      shot.at_seconds = frame_end_s + frame_s;
+}
+
+// --screenshot-steps: after each step the bot begins, and at the outcome,
+// a screenshot a moment later (a hand-over's fade has cleared by then).
+class StepShots {
+ public:
+  static constexpr double kAfterStepS = 0.8;
+  static constexpr double kAfterOutcomeS = 2.4;  // past the interstitial the outcome asks for
+  static constexpr double kMaxWaitS = 3.0;       // a fade lasts under a second: a longer one is a fault to see
+
+  explicit StepShots(std::string dir) : dir_(std::move(dir)) {}
+
+  // A progress line of the bot ("autoplay: t=28.6 step 2: tap StandUpButton").
+  void on_line(const std::string& line, Options& options, double now_s) {
+    const size_t at = line.find(" step ");
+    if (at == std::string::npos) return;
+    const int step = std::atoi(line.c_str() + at + 6);
+    if (step == last_step_) return;
+    last_step_ = step;
+    add(options, "step" + std::to_string(step), now_s + kAfterStepS);
+  }
+  // Once the outcome panel shows: its picture, then the run ends.
+  void on_outcome(Options& options, double now_s) {
+    if (outcome_taken_) return;
+    outcome_taken_ = true;
+    add(options, "outcome", now_s + kAfterOutcomeS);
+    options.seconds = now_s + kAfterOutcomeS + 0.05;
+  }
+
+ private:
+  void add(Options& options, const std::string& what, double at_s) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", count_++);
+    options.screenshots.push_back({dir_ + "/" + number + "-" + what + ".png", at_s, at_s + kMaxWaitS});
+  }
+
+  std::string dir_;
+  int last_step_ = -1;
+  int count_ = 0;
+  bool outcome_taken_ = false;
+};
 
 }  // namespace
 
 int run_windowed(Options options) {
   engine::Window window;
   std::string error;
-  if (!window.open(engine::WindowSettings{}, error)) {
+  const bool step_shots = !options.screenshot_steps_dir.empty();
+  // Step screenshots do not wait for the display between the frames they keep.
+  const engine::WindowSettings settings{
+      .width = options.window_width, .height = options.window_height, .vsync = !step_shots};
+  if (!window.open(settings, error)) {
     std::fprintf(stderr, "rescuehero: no window could be opened (%s); run with --headless to play without one\n",
                  error.c_str());
     return 2;
@@ -88,12 +181,22 @@ int run_windowed(Options options) {
   // The bot plays in fixed frames, so what a screenshot at a time shows does
   // not depend on how fast this machine draws.
   std::optional<game::Autoplayer> bot;
+  std::optional<StepShots> shots;
+  if (step_shots) {
+    std::error_code ec;
+    std::filesystem::create_directories(game.options().screenshot_steps_dir, ec);
+    shots.emplace(game.options().screenshot_steps_dir);
+  }
   if (game.options().autoplay)
-    bot.emplace(world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    bot.emplace(world, [&](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      if (shots) shots->on_line(line, game.options(), world.time().real_time);
+    });
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
   bool closed = false;
+  bool outcome_told = false;
   double frame_seconds = kFirstFrameSeconds;
   double last = window.now_seconds();
   while (!closed && !game.should_stop()) {
@@ -125,9 +228,21 @@ int run_windowed(Options options) {
 
     // The frame, drawn in its render step; screenshots read it before it is shown.
     if (bot && bot->outcome() == game::Outcome::Playing) bot->act();
-    game.frame(static_cast<float>(bot ? kAutoplayFrameSeconds : frame_seconds));
+    if (bot && bot->outcome() != game::Outcome::Playing && !outcome_told) {
+      outcome_told = true;
+      std::printf("autoplay: %s in %.1f game s\n", bot->outcome() == game::Outcome::Complete ? "completed" : "failed",
+                  world.time().game_time);
+      if (shots) shots->on_outcome(game.options(), world.time().real_time);
+    }
+    const double dt = bot ? kAutoplayFrameSeconds : frame_seconds;
+    if (shots) {
+      // A hand-over's fade covers the view for a moment: the picture waits for it.
+      if (fade_showing()) postpone_due_screenshots(game.options(), world.time().real_time + dt, dt);
+      renderer.set_drawing(screenshot_due(game.options(), world.time().real_time + dt));
+    }
+    game.frame(static_cast<float>(dt));
     take_due_screenshots(game.options(), world, renderer, game.should_stop());
-    window.present();
+    if (renderer.drawing()) window.present();
 
     const double now = window.now_seconds();
     if (stats) stats->add(now - last, window.swapped_at_seconds() - last);

@@ -37,7 +37,7 @@ void RenderSystem::end_gpu() {
 }
 
 void RenderSystem::render(World& world) {
-  if (!ready_ || screen_.x < 1.f || screen_.y < 1.f) return;
+  if (!ready_ || !drawing_ || screen_.x < 1.f || screen_.y < 1.f) return;
   ++frames_;
   scene_.prepare(world, screen_);
   ui_list_.build(world, screen_, &assets_);

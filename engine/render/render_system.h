@@ -7,6 +7,7 @@
 // appears). Plugged into the World only where there is a window; headless
 // runs have none and draw nothing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ class RenderSystem final : public WorldSystem {
   void set_advert(const AdvertOverlay* advert) { advert_ = advert; }
 
   void render(World& world) override;
+  // Frames not drawn leave the picture as it was (a run that only keeps some frames).
+  void set_drawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
+  // Of the last drawn frame: the 3D draws inside the camera's view whose
+  // object `belongs` (counts what a picture shows of a set of objects).
+  size_t draws_in_view(const std::function<bool(const GameObject&)>& belongs) const {
+    return scene_.draws_in_view(belongs);
+  }
 
   // The frame drawn so far: width * height RGB pixels, rows from the bottom.
   bool read_pixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
@@ -54,6 +63,7 @@ class RenderSystem final : public WorldSystem {
   RenderAssets& assets_;
   Log& log_;
   bool ready_ = false;
+  bool drawing_ = true;
   Vec2 screen_{1280.f, 720.f};
   TextureCache textures_;
   SceneRenderer scene_;

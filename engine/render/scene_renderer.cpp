@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gpu.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/scene_settings.h"
@@ -427,6 +428,15 @@ void SceneRenderer::draw(const Vec2& screen) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+}
+
+size_t SceneRenderer::draws_in_view(const std::function<bool(const GameObject&)>& belongs) const {
+  const ViewVolume view = ViewVolume::of(frame_.view_proj());
+  size_t count = 0;
+  for (const auto* list : {&frame_.opaque(), &frame_.transparent()})
+    for (const RenderDraw& d : *list)
+      if (d.source && in_view(d, view) && belongs(d.source->game_object())) ++count;
+  return count;
 }
 
 float SceneRenderer::world_radius(const RenderDraw& d) const {

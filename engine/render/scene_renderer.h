@@ -18,6 +18,7 @@
 // into a small offscreen target; the ground and the opaque and transparent
 // draws over the map's square, lit by the sun without shadows or fog.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class SceneRenderer {
   // returns its colour texture (0 where offscreen targets are not
   // supported). Leaves the default framebuffer bound at `screen`.
   GLuint draw_map(const MapView& view, const Vec2& screen);
+
+  // Of the prepared frame: the draws inside the camera's view whose object `belongs`.
+  size_t draws_in_view(const std::function<bool(const GameObject&)>& belongs) const;
 
   // The #defines of a shader variant (render_frame.h).
   static std::string defines_of(uint32_t variant);
