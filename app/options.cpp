@@ -40,6 +40,7 @@ const char* usage() {
          "  --screenshot FILE --at S\n"
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
          "  --frame-stats         in a window, print frame time percentiles and peak memory at the end\n"
+         "  --frame-stats-from S  count only the frames from S seconds on (a stretch late in a level)\n"
          "  --screenshot-steps DIR\n"
          "                        in a window with --autoplay, a screenshot after each step and at the outcome\n"
          "                        panel; the frames between are not drawn\n"
@@ -110,6 +111,13 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
         error = "--seed needs a non-negative integer, got '" + v + "'";
         return false;
       }
+    } else if (arg == "--frame-stats-from") {
+      if (!value(i, arg, v)) return false;
+      if (!parse_double(v, out.frame_stats_from) || out.frame_stats_from < 0) {
+        error = "--frame-stats-from needs a number of seconds >= 0, got '" + v + "'";
+        return false;
+      }
+      out.frame_stats = true;
     } else if (arg == "--screenshot-steps") {
       if (!value(i, arg, out.screenshot_steps_dir)) return false;
     } else if (arg == "--window-size") {

@@ -37,6 +37,7 @@ struct Options {
   std::vector<DumpRequest> dumps;
   std::vector<ScreenshotRequest> screenshots;
   bool frame_stats = false;         // in a window: print frame time percentiles and peak memory at the end
+  double frame_stats_from = 0.0;    // simulated real seconds: frames before are not counted
   // In a window with --autoplay: a screenshot into this folder after each
   // step the bot begins and at the outcome panel; the frames between are
   // neither drawn nor paced, so a whole level takes about its headless time.

@@ -245,7 +245,8 @@ int run_windowed(Options options) {
     if (renderer.drawing()) window.present();
 
     const double now = window.now_seconds();
-    if (stats) stats->add(now - last, window.swapped_at_seconds() - last);
+    if (stats && world.time().real_time + 1e-9 >= game.options().frame_stats_from)
+      stats->add(now - last, window.swapped_at_seconds() - last);
     frame_seconds = std::clamp(now - last, 0.0, kMaxFrameSeconds);
     last = now;
     advert.advance(static_cast<float>(frame_seconds));

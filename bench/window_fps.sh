@@ -2,7 +2,8 @@
 # Frame rate of the real game in a window: City level 4 and Jungle level 4 of
 # the gameplay scene at 1280x720 on a virtual X display (Xvfb) with Mesa's
 # software renderer, each for 10 s of real time: the cut scene is skipped and the ambulance driven
-# (so the in-play interface and its mini-map are on screen), and the game
+# (so the in-play interface and its mini-map are on screen); then a stretch
+# late in City level 4, after the stand-up, played by the bot. The game
 # prints its --frame-stats line: frame time percentiles (shown frame to shown
 # frame, and the work up to the end of the buffer swap) after a 2 s warm-up
 # (reported apart with its slowest frame: shaders compile and pictures go up
@@ -28,16 +29,23 @@ cat >"$tmp/input.yaml" <<'YAML'
 - {at: 1.5, key: w, for: 6.0}
 - {at: 4.0, key: d, for: 1.5}
 YAML
-for run in "1 City" "2 Jungle"; do
-  set -- $run
-  status=0
+report() {  # label, then the run's arguments
+  local label=$1 status=0
+  shift
   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$bin" --content "$content" --data-dir "$tmp/data$1" --scene KX_GamePlay --set Mode="$1" --set CurrentLevel=4 \
-    --input "$tmp/input.yaml" --seconds 10 --frame-stats >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
+    "$bin" --content "$content" --data-dir "$tmp/data-$RANDOM" --scene KX_GamePlay "$@" --frame-stats \
+    >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
   line=$(grep -m1 '^frame-stats:' "$tmp/stdout" || true)
   if [ "$status" -ne 0 ] || [ -z "$line" ]; then
     echo "window_fps: the run failed (status $status): $(grep -v -e XDG_RUNTIME_DIR -e '^ALSA' "$tmp/stderr" | tail -3)" >&2
     exit 1
   fi
-  echo "window_fps 1280x720 software GL, KX_GamePlay $2 level 4: ${line#frame-stats: }"
-done
+  echo "window_fps 1280x720 software GL, KX_GamePlay $label: ${line#frame-stats: }"
+}
+report "City level 4" --set Mode=1 --set CurrentLevel=4 --input "$tmp/input.yaml" --seconds 10
+report "Jungle level 4" --set Mode=2 --set CurrentLevel2=4 --input "$tmp/input.yaml" --seconds 10
+# Later in a level: the bot plays City level 4 in fixed frames; from just
+# after the stand-up (28.6 s) through the door, the stretcher and the drive
+# back, the hero carrying the casualty and then the ambulance on its way.
+report "City level 4 after the stand-up (bot)" --set Mode=1 --set CurrentLevel=4 --autoplay \
+  --frame-stats-from 29 --seconds 60
