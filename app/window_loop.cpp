@@ -249,7 +249,8 @@ int run_windowed(Options options) {
       stats->add(now - last, window.swapped_at_seconds() - last);
     frame_seconds = std::clamp(now - last, 0.0, kMaxFrameSeconds);
     last = now;
-    advert.advance(static_cast<float>(frame_seconds));
+    // The advert lasts its time in the frames the game plays (fixed ones for the bot).
+    advert.advance(static_cast<float>(bot ? kAutoplayFrameSeconds : frame_seconds));
   }
   world.remove_system(&renderer);
   renderer.end_gpu();

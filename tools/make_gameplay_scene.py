@@ -342,7 +342,7 @@ LEVELS = [
          instruction="A lion has been badly hurt in a fight with a tiger. "
                      "Drive to it, treat it and carry it to the rescue centre.", text=None),
     dict(name="Jungle 5 - Stuck sheep", site=(-60, 0, -620), timer=280, animal="sheep",
-         drop_local=(-25.0, 0.0, -25.0), family="Flock",
+         drop_local=(-25.0, 0.0, -25.0), family="Flock", family_offset=(5.8, 0.0, 1.6),
          instruction="A sheep has slid down the muddy slope and is stuck. "
                      "Drive to it, pick it up and carry it back to its flock.",
          text=["Drive the ambulance to the stuck sheep",
@@ -353,7 +353,7 @@ LEVELS = [
          instruction="A hunter has shot a deer in the forest. "
                      "Drive to it, check the wound and bring it to the rescue centre.", text=None),
     dict(name="Jungle 7 - Gazelle and tiger", site=(40, 0, -740), timer=280, animal="gazelle",
-         drop_local=(25.0, 0.0, -25.0), family="GazelleHerd",
+         drop_local=(25.0, 0.0, -25.0), family="GazelleHerd", family_offset=(0.0, 0.0, 6.0),
          instruction="A gazelle has escaped a hunting tiger but is hurt and alone. "
                      "Drive to it, pick it up and carry it back to its herd.",
          text=["Drive the ambulance to the injured gazelle",
@@ -445,7 +445,10 @@ def level_props(i, lv):
         vlc = [(0.0, 0.0, 2.5), (-2.5, 0.0, 0.0), (0.0, 0.0, -2.5)]
     elif i in (15, 17):
         drop = lv["drop_local"]
-        at = (drop[0] - 3.0, 0.0, drop[2] - 3.0)
+        # Beyond the drop zone as the camera of the last step looks at it, so the
+        # family that appears there is in view.
+        off = lv["family_offset"]
+        at = (drop[0] + off[0], 0.0, drop[2] + off[2])
         members = [obj("%s%d" % (lv["animal"].capitalize(), n), pos=(1.5 * n - 1.5, 0.0, (n % 2) * 1.2)) for n in range(3)]
         props.append(obj(lv["family"], active=False, pos=at, rot=(0.0, yaw_towards(at, drop), 0.0), children=members))
         objects = ["GamePlayObject/" + lv["family"]]
@@ -596,7 +599,9 @@ def instrument_box(name):
 
 
 def button(name, caption, sprite, *, active=False, at=(0.0, 0.0), anchor=(1.0, 0.5), size=(190.0, 190.0),
-           on_click=None, on_press=None, on_release=None, hide_on_click=False, extra_children=None):
+           on_click=None, on_press=None, on_release=None, hide_on_click=False, extra_children=None,
+           caption_inside=False):
+    """An interface button; its caption under its picture (an icon button) or on it (a text button)."""
     fields = {"interactable": True}
     if on_click is not None:
         fields["on_click"] = [on_click]
@@ -606,7 +611,10 @@ def button(name, caption, sprite, *, active=False, at=(0.0, 0.0), anchor=(1.0, 0
         fields["on_release"] = [on_release]
     if hide_on_click:
         fields["hide_on_click"] = True
-    children = [obj("Label", comps=[rect((0.5, 0.0), (size[0], 40.0), (0.0, -26.0)), label(caption, 24.0)])]
+    if caption_inside:
+        children = [obj("Label", comps=[stretch(), label(caption, 28.0)])]
+    else:
+        children = [obj("Label", comps=[rect((0.5, 0.0), (size[0], 40.0), (0.0, -26.0)), label(caption, 24.0)])]
     if extra_children:
         children = extra_children + children
     return obj(name, active=active, comps=[rect(anchor, size, at), image(sprite), comp("Button", **fields)],
@@ -674,7 +682,7 @@ def build_canvas():
             obj("Title", comps=[rect((0.5, 1.0), (700.0, 50.0), (0.0, -45.0)), label("Emergency", 34.0)]),
             obj("InstructionText", comps=[rect((0.5, 0.5), (700.0, 220.0), (0.0, 20.0)), label("", 28.0)]),
             button("ConfirmButton", "Start", "buttonImg", active=True, anchor=(0.5, 0.0), size=(240.0, 80.0), at=(0.0, 70.0),
-                   on_click=binding(gm, "KX_GameManager", "GamePlay")),
+                   on_click=binding(gm, "KX_GameManager", "GamePlay"), caption_inside=True),
         ]),
         obj("Workingpannel", active=False, comps=[rect((0.5, 0.5), (560.0, 160.0), (0.0, 120.0)), image("panelImg", (0.05, 0.3, 0.1, 0.9)), comp("OffWorkingPanel")],
             children=[obj("Message", comps=[stretch(), label("Well done! Get ready for the next step.", 28.0)])]),
@@ -710,7 +718,7 @@ def panel(name, title, message, tint, fail_or_success_ad, buttons):
     for k, (button_name, caption, op) in enumerate(buttons):
         x = (k - (len(buttons) - 1) / 2.0) * (width + 30.0)
         row.append(button(button_name, caption, "buttonImg", active=True, anchor=(0.5, 0.0), size=(width, 80.0),
-                          at=(x, 80.0), on_click=binding(UI, "KX_Ui_Handler", op)))
+                          at=(x, 80.0), on_click=binding(UI, "KX_Ui_Handler", op), caption_inside=True))
     return obj(name, active=False, comps=[rect((0.5, 0.5), (780.0, 440.0)), image("panelImg", tint),
                                           comp("Int_F_S_Ads", F_S_Check=fail_or_success_ad)], children=[
         obj("Title", comps=[rect((0.5, 1.0), (700.0, 60.0), (0.0, -55.0)), label(title, 40.0)]),
