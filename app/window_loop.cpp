@@ -53,8 +53,8 @@ bool belongs_to_level(const engine::GameObject& object) {
   if (!manager) return false;
   const engine::GameObject* place = nullptr;
   if (manager->LevelCount >= 0 && static_cast<size_t>(manager->LevelCount) < manager->_ambulanceLevels.size())
-    if (const engine::GameObject* casualty = manager->_ambulanceLevels[manager->LevelCount].Patient.get())
-      place = casualty->parent();
+    if (const game::AmbulanceLevels* record = manager->_ambulanceLevels[manager->LevelCount].get())
+      place = &record->game_object();  // the level's root
   const game::KX_FlyingCarController* switcher = manager->flyController.get();
   const engine::GameObject* flying = switcher ? switcher->MianFlyingAmbulance.get() : nullptr;
   static constexpr std::string_view kZoneTags[] = {"WorkingCollider", "PickCollider", "DropCollider", "VlcCollider"};

@@ -10,6 +10,7 @@
 #include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
 #include "game/rescue/ambulance_controller.h"
+#include "game/rescue/ambulance_levels.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
 #include "game/stunts/stunt_game_manager.h"
@@ -20,6 +21,8 @@ namespace game {
 void register_types() {
   using engine::register_component;
   register_component<KX_GameManager>("KX_GameManager");
+  register_component<AmbulanceLevels>("AmbulanceLevels");
+  register_component<TreatmentSteps>("TreatmentSteps");
   register_component<AmbulanceArrow>("AmbulanceArrow");
   register_component<WorkingCheck>("WorkingCheck");
   register_component<OffWorkingPanel>("OffWorkingPanel");

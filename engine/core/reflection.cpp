@@ -180,6 +180,26 @@ void Codec<BindingArg>::dump(YAML::Node& out, const BindingArg& v, DumpContext&)
   else out = YAML::Node(YAML::NodeType::Null);
 }
 
+void Codec<std::map<std::string, std::string>>::load(const YAML::Node& n, Map& v, LoadContext& ctx) {
+  v.clear();
+  if (n.IsNull()) return;
+  if (!n.IsMap()) {
+    ctx.error(n, "expected a map of texts");
+    return;
+  }
+  for (const auto& kv : n) {
+    if (!scalar(kv.first, ctx, "a text key")) continue;
+    std::string text;
+    detail::CountingContext counting(ctx);
+    Codec<std::string>::load(kv.second, text, counting);
+    if (counting.errors() == 0) v[kv.first.Scalar()] = std::move(text);
+  }
+}
+void Codec<std::map<std::string, std::string>>::dump(YAML::Node& out, const Map& v, DumpContext&) {
+  out = YAML::Node(YAML::NodeType::Map);
+  for (const auto& [key, text] : v) out[key] = text;
+}
+
 // ---------------------------------------------------------------------------
 // Helpers for the template codecs
 
@@ -291,6 +311,17 @@ bool locate_record_field(const void* record, const TypeInfo& type, const void* a
     }
   }
   return false;
+}
+
+bool locate_in_component(const Component* target, const void* address, std::string& path) {
+  // One step through a reference only: a component's own fields, never
+  // those of components it references in turn (references may form cycles).
+  static thread_local int depth = 0;
+  if (!target || depth > 0) return false;
+  ++depth;
+  const bool found = locate_record_field(target, target->type(), address, path);
+  --depth;
+  return found;
 }
 
 }  // namespace detail

@@ -20,17 +20,8 @@ namespace {
 
 constexpr std::array<const char*, 3> kCarZones{"DrivingCar", "DrivingCar2", "DrivingCar3"};
 
-engine::OnScreenJoystick& player_joystick(const KX_GameManager& manager) {
-  auto* stick = engine::require_child(manager.PlayerCanvas, 0).get_component_in_children<engine::OnScreenJoystick>();
-  if (!stick) throw engine::MissingReference(&manager.PlayerCanvas);
-  return *stick;
-}
-
-engine::OnScreenButton& player_button(const KX_GameManager& manager) {
-  auto* button = engine::require_child(manager.PlayerCanvas, 3).get_component_in_children<engine::OnScreenButton>();
-  if (!button) throw engine::MissingReference(&manager.PlayerCanvas);
-  return *button;
-}
+engine::OnScreenJoystick& player_joystick(const KX_GameManager& manager) { return *manager.PlayerJoystick; }
+engine::OnScreenButton& player_button(const KX_GameManager& manager) { return *manager.PlayerButton; }
 
 // The stunt manager is reached by its registered names: the car hand-over
 // uses only what the stunt level publishes, and a manager without it logs
@@ -83,7 +74,7 @@ void RobotController::arrive_at_working_point(GameObject& point) {
   WorkingCheck* check = point.get_component<WorkingCheck>();
   if (!check || check->once) return;
   check->once = true;
-  if (GameObject* marker = point.child(0)) marker->set_active(false);
+  if (GameObject* marker = point.find_child("Marker")) marker->set_active(false);
   if (auto* character = game_object().get_component<engine::CharacterController>())
     if (character->is_flying()) character->toggle_flying();
   KX_GameManager& manager = *KX_GameManager::instance;
@@ -95,7 +86,7 @@ void RobotController::arrive_at_working_point(GameObject& point) {
 void RobotController::finish_on_foot(GameObject& zone) {
   world().destroy(zone);
   KX_GameManager& manager = *KX_GameManager::instance;
-  if (manager.LevelCount == 15 || manager.LevelCount == 17) {
+  if (manager.current_level().FinishWithFamily) {
     player_joystick(manager).set_binding_enabled(false);
     player_button(manager).set_binding_enabled(false);
     patient[manager.LevelCount]->set_active(false);
@@ -134,9 +125,13 @@ void RobotController::on_trigger_stay(engine::Collider& other) {
 void RobotController::check_data(const RobotController& robot, std::vector<std::string>& problems) {
   for (size_t i = 0; i < robot.Instruments.size(); ++i) {
     const GameObject* tool = robot.Instruments[static_cast<long>(i)].get();
-    if (tool && !tool->get_component<engine::BoxCollider>())
+    if (!tool) continue;
+    if (!tool->get_component<engine::BoxCollider>())
       problems.push_back("Instruments[" + std::to_string(i) + "] '" + tool->name() +
                          "' has no BoxCollider to land on when it is dropped");
+    if (!tool->find_child("Effect"))
+      problems.push_back("Instruments[" + std::to_string(i) + "] '" + tool->name() +
+                         "' has no child 'Effect' (shown while it is used)");
   }
 }
 

@@ -40,6 +40,8 @@ void KX_GameManager::reflect(engine::TypeBuilder<KX_GameManager>& t) {
       .field<&G::VehicleCamera>("VehicleCamera")
       .field<&G::VehicleMinimap>("VehicleMinimap")
       .field<&G::PlayerCanvas>("PlayerCanvas")
+      .field<&G::PlayerJoystick>("PlayerJoystick")
+      .field<&G::PlayerButton>("PlayerButton")
       .field<&G::PlayerCamera>("PlayerCamera")
       .field<&G::TouchPad>("TouchPad")
       .field<&G::InstructionPannel>("InstructionPannel")
@@ -110,21 +112,28 @@ void KX_GameManager::reflect(engine::TypeBuilder<KX_GameManager>& t) {
       .validator<&G::check_data>();
 }
 
-// Every step a level reaches needs its hint line.
+// Every step a level reaches needs its hint line: GamePlay shows hint 1 on
+// an on-foot level (it begins step 1 itself), the driving hint 0 otherwise.
 void KX_GameManager::check_data(const KX_GameManager& m, std::vector<std::string>& problems) {
   for (size_t i = 0; i < m._ambulanceLevels.size(); ++i) {
-    const AmbulanceLevels& level = m._ambulanceLevels[static_cast<long>(i)];
+    const AmbulanceLevels* level = m._ambulanceLevels[static_cast<long>(i)].get();
+    if (!level) continue;  // an unresolved reference is reported as such
     const int index = static_cast<int>(i);
-    for (int step : steps::reached_step_numbers(index, is_on_foot_level(index))) {
-      if (static_cast<size_t>(step) >= level.WorkingText.size()) {
+    std::vector<int> reached{is_on_foot_level(index) ? 1 : 0};
+    for (const steps::Step& step : steps::compose_steps(*level)) reached.push_back(step.number);
+    for (int step : reached) {
+      if (static_cast<size_t>(step) >= level->WorkingText.size()) {
         problems.push_back("_ambulanceLevels[" + std::to_string(i) + "].WorkingText needs an entry for step " +
-                           std::to_string(step) + ", has " + std::to_string(level.WorkingText.size()));
+                           std::to_string(step) + ", has " + std::to_string(level->WorkingText.size()) + " (on '" +
+                           level->game_object().path() + "')");
         break;
       }
     }
-    if (level.WorkingPoints.empty())
-      problems.push_back("_ambulanceLevels[" + std::to_string(i) + "].WorkingPoints needs at least WP0");
   }
+  if (!m.PlayerJoystick) problems.push_back("PlayerJoystick: the on-foot joystick is missing");
+  if (!m.PlayerButton) problems.push_back("PlayerButton: the on-foot button is missing");
+  const engine::GameObject* point = m.WorkingCollider.prototype.get();
+  if (point && !point->find_child("Marker")) problems.push_back("WorkingCollider has no child 'Marker'");
 }
 
 // ---------------------------------------------------------------------------
@@ -150,6 +159,8 @@ void KX_GameManager::on_start() {
   log().info("'Level lock" + std::to_string(store.read_int("LevelLock")));
   log().info(" current level " + std::to_string(store.read_int("CurrentLevel")));
 
+  steps_ = steps::compose_steps(current_level());
+  steps_level_ = LevelCount;
   current_level().CutScene->set_active(true);
   if (LevelCount != 0) Audios[LevelCount]->set_active(true);
   soundCounter = LevelCount;
@@ -240,20 +251,23 @@ void KX_GameManager::NextWorking() {
   WorkingCount += 1;
   newWorkingCollider = world().find_with_tag("WorkingCollider");
   WorkingText->set_text(current_level().WorkingText[WorkingCount]);
-  if (const steps::StepTable* table = steps::table_for_level(LevelCount))
-    if (const steps::Step* step = steps::find_step(*table, WorkingCount)) run_effects(step->beginning);
+  if (const steps::Step* step = current_step()) run_effects(step->beginning);
   // The hero disabled the joystick binding on arriving; every step gives it back.
-  engine::GameObject& stick_holder = engine::require_child(PlayerCanvas, 0);
-  auto* joystick = stick_holder.get_component_in_children<engine::OnScreenJoystick>();
-  if (!joystick) throw engine::MissingReference(&PlayerCanvas);
-  joystick->set_binding_enabled(true);
+  PlayerJoystick->set_binding_enabled(true);
 }
 
 void KX_GameManager::working() {
   InstructionText->set_text(current_level().WorkingText[WorkingCount]);
   newWorkingCollider = world().find_with_tag("WorkingCollider");
-  if (const steps::StepTable* table = steps::table_for_level(LevelCount))
-    if (const steps::Step* step = steps::find_step(*table, WorkingCount)) run_effects(step->arrival);
+  if (const steps::Step* step = current_step()) run_effects(step->arrival);
+}
+
+const steps::Step* KX_GameManager::current_step() {
+  if (steps_level_ != LevelCount) {
+    steps_ = steps::compose_steps(current_level());
+    steps_level_ = LevelCount;
+  }
+  return steps::find_step(steps_, WorkingCount);
 }
 
 void KX_GameManager::run_effects(const std::vector<steps::Effect>& effects) {

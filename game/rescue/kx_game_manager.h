@@ -9,9 +9,10 @@
 #include "engine/core/sequence.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/touch_controls.h"
 #include "game/rescue/ambulance_levels.h"
 #include "game/rescue/rescue_counts.h"
-#include "game/rescue/step_table.h"
+#include "game/rescue/step_effects.h"
 
 namespace game {
 
@@ -33,7 +34,11 @@ class KX_GameManager : public engine::Component {
   engine::StoredObject VlcCollider;             // tag "VlcCollider"
   // controls and cameras
   engine::Ref<engine::GameObject> VehicleCanvas, VehicleCamera, VehicleMinimap;
-  engine::Ref<engine::GameObject> PlayerCanvas;  // child 0: joystick, child 3: a button
+  engine::Ref<engine::GameObject> PlayerCanvas;  // the on-foot controls
+  // In PlayerCanvas: the joystick whose state binding and the button whose
+  // press binding the hero turns off on arriving at a working point.
+  engine::Ref<engine::OnScreenJoystick> PlayerJoystick;
+  engine::Ref<engine::OnScreenButton> PlayerButton;
   engine::Ref<engine::GameObject> PlayerCamera;  // carries the orbit camera
   engine::Ref<engine::GameObject> TouchPad;
   // panels and labels
@@ -66,8 +71,8 @@ class KX_GameManager : public engine::Component {
   engine::Vec3 currentAngle{0.f}, targetAngle{0.f};
   engine::Ref<engine::GameObject> newWorkingCollider;
   bool TimeCount = false;
-  // the level catalogue
-  engine::List<AmbulanceLevels> _ambulanceLevels;
+  // the level catalogue: the records on the levels' root objects
+  engine::List<engine::Ref<AmbulanceLevels>> _ambulanceLevels;
 
   void on_wake() override { instance = this; }
   void on_start() override;
@@ -105,12 +110,14 @@ class KX_GameManager : public engine::Component {
 
   // Levels 1, 3 and 6 start with the hero on foot; the others in the ambulance.
   static bool is_on_foot_level(int level) { return level >= 0 && level <= 6 && ((0x4A >> level) & 1); }
-  AmbulanceLevels& current_level() { return _ambulanceLevels[LevelCount]; }
+  AmbulanceLevels& current_level() { return *_ambulanceLevels[LevelCount]; }
 
   static void reflect(engine::TypeBuilder<KX_GameManager>& t);
 
  private:
   void run_effects(const std::vector<steps::Effect>& effects);
+  // The current level's steps, read from its record when the level starts.
+  const steps::Step* current_step();
   void apply(const steps::Effect& effect);
   engine::GameObject& place(steps::Place p);
   void point_hero_arrow_at_tag(const char* tag);
@@ -130,6 +137,8 @@ class KX_GameManager : public engine::Component {
   engine::Sequence sweep_sequence();
   engine::Sequence fire_dimming_sequence();
 
+  std::vector<steps::Step> steps_;
+  int steps_level_ = -1;  // the LevelCount steps_ were read for
 };
 
 }  // namespace game

@@ -2,8 +2,6 @@
 // animation, switches scene objects, waits in a timed sequence and ends by
 // showing the working panel, which begins the next step 5 s later. The heart
 // pump and the spraying are hold actions whose progress bar fills in update.
-#include <array>
-
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/physics/car_controller.h"
@@ -42,17 +40,12 @@ engine::ParticleSystem& fire_particles(const engine::Ref<GameObject>& fire) {
   return *particles;
 }
 
-// The ambulance's heading for the drive to the hospital, by catalogue index;
-// the levels without one keep the ambulance as it stands.
-struct DriveYaw {
-  int level;
-  float yaw;
-};
-constexpr std::array kDriveYaws{
-    DriveYaw{0, 180.f},  DriveYaw{2, -90.f},  DriveYaw{4, 0.f},   DriveYaw{5, 180.f},  DriveYaw{7, 180.f},
-    DriveYaw{8, -90.f},  DriveYaw{9, -90.f},  DriveYaw{10, -30.f}, DriveYaw{11, 99.f}, DriveYaw{12, 80.f},
-    DriveYaw{13, 112.f}, DriveYaw{14, 120.f}, DriveYaw{16, 90.f}, DriveYaw{18, -38.f}, DriveYaw{19, 68.f},
-};
+// The working effect of an instrument (its spray), shown while in use.
+GameObject& effect_of(const engine::Ref<GameObject>& instrument) {
+  GameObject* effect = instrument->find_child("Effect");
+  if (!effect) throw engine::MissingReference(&instrument);
+  return *effect;
+}
 
 }  // namespace
 
@@ -240,18 +233,19 @@ void KX_GameManager::SprayingFun() {
   currentAngle = Player->euler_angles();
   targetAngle = currentAngle + engine::Vec3(0.f, 4.f, 0.f);
   start_sequence(sweep_sequence());
-  if (LevelCount == 5 || LevelCount == 9 || (LevelCount == 2 && FireCount == 1)) start_sequence(fire_dimming_sequence());
+  const SprayDimming& dimming = current_level().FireDimming;
+  if (dimming.fire >= 0 && (dimming.spray < 0 || dimming.spray == FireCount)) start_sequence(fire_dimming_sequence());
 }
 
 void KX_GameManager::SprayingFalse() {
   SprayingFire = false;
   hero_animator().set_bool("Spraying", false);
   ParkingImage->set_fill_amount(0.f);
-  engine::require_child(robot_of(Player).Instruments[InstrumentCount], 0).set_active(false);
+  effect_of(robot_of(Player).Instruments[InstrumentCount]).set_active(false);
 }
 
 void KX_GameManager::spraying_frame(float dt) {
-  GameObject& spray = engine::require_child(robot_of(Player).Instruments[InstrumentCount], 0);
+  GameObject& spray = effect_of(robot_of(Player).Instruments[InstrumentCount]);
   ParkingImage->set_fill_amount(ParkingImage->fill_amount() + 0.1f * dt);
   spray.set_active(true);
   if (ParkingImage->fill_amount() == 1.f) {
@@ -282,28 +276,25 @@ engine::Sequence KX_GameManager::sweep_sequence() {
   }
 }
 
+// The level's fire dies down while it is sprayed: 2.5 s after the press,
+// then 1.2 s later, as its record says.
 engine::Sequence KX_GameManager::fire_dimming_sequence() {
-  const int level = LevelCount;
+  const SprayDimming dimming = current_level().FireDimming;
+  const engine::Ref<GameObject> fire = current_level().Objects[dimming.fire];
+  auto dim = [&fire](const FireDimmingStage& stage) {
+    if (stage.hideFlames) {
+      GameObject* flames = fire->find_child("Flames");
+      if (!flames) throw engine::MissingReference(&fire);
+      flames->set_active(false);
+    }
+    engine::ParticleSystem& particles = fire_particles(fire);
+    if (stage.startLifetime) particles.start_lifetime = *stage.startLifetime;
+    if (stage.maxParticles) particles.max_particles = *stage.maxParticles;
+  };
   co_await wait(2.5f);
-  AmbulanceLevels& record = current_level();
-  if (level == 2) {
-    engine::require_child(record.Objects[1], 0).set_active(false);
-    fire_particles(record.Objects[1]).max_particles = 50;
-  } else if (level == 5) {
-    fire_particles(record.Objects[0]).start_lifetime = 1.4f;
-    fire_particles(record.Objects[0]).max_particles = 1;
-  } else {
-    engine::require_child(record.Objects[0], 0).set_active(false);
-    fire_particles(record.Objects[0]).max_particles = 100;
-  }
+  dim(dimming.first);
   co_await wait(1.2f);
-  engine::ParticleSystem& fire = fire_particles(record.Objects[level == 2 ? 1 : 0]);
-  if (level == 5) {
-    fire.start_lifetime = 0.3f;
-  } else {
-    fire.start_lifetime = 1.f;
-    fire.max_particles = 1;
-  }
+  dim(dimming.then);
 }
 
 void KX_GameManager::update() {
@@ -360,8 +351,7 @@ void KX_GameManager::DoorButtonFun() {
   VehicleMinimap->set_active(true);
   engine::require_component<engine::MiniMapController>(VehicleMinimap).set_follow(Ambulance.get());
 
-  for (const DriveYaw& entry : kDriveYaws)
-    if (entry.level == LevelCount) Ambulance->set_rotation(engine::quat_from_euler_deg({0.f, entry.yaw, 0.f}));
+  if (record.DriveYaw) Ambulance->set_rotation(engine::quat_from_euler_deg({0.f, *record.DriveYaw, 0.f}));
 }
 
 }  // namespace game

@@ -156,12 +156,12 @@ Node level_objects(int n) {
   for (const char* hidden : {"CutScene", "GamePlayObject", "WayToPick", "WaytoDrop"})
     o["children"].push_back(obj(hidden, false));
   o["children"].push_back(obj("CallButton"));
-  // Props: 0 and 1 burn (a particle system, its flame at child 0); 0 also opens ("OpenDoor").
+  // Props: 0 and 1 burn (a particle system, its flames a child); 0 also opens ("OpenDoor").
   for (int k = 0; k < 4; ++k) {
     Node prop = obj("Prop" + std::to_string(k));
     if (k < 2) {
       prop["components"].push_back(component("ParticleSystem"));
-      prop["children"].push_back(obj("Flame"));
+      prop["children"].push_back(obj("Flames"));
     }
     if (k == 0) {
       Node animator = component("Animator");
@@ -176,8 +176,24 @@ Node level_objects(int n) {
   return o;
 }
 
+// What the shipped level of catalogue index n does: its steps (its own or its
+// shape's with their parameters) and the values its actions use. The
+// fixture's places differ from the shipped level's; what happens at each
+// step is the game's own.
+Node shipped_steps(int n) {
+  const std::string file = std::string(n < 10 ? "city_0" : "jungle_0") + std::to_string(n % 10) + ".yaml";
+  const Node level = YAML::LoadFile(std::string(RH_CONTENT_DIR) + "/levels/" + file);
+  Node picked;
+  for (const Node& c : level["object"]["components"]) {
+    if (c["type"].as<std::string>() != "AmbulanceLevels") continue;
+    for (const char* key : {"Steps", "StepShape", "ShapeParams", "DriveYaw", "FireDimming", "FinishWithFamily"})
+      if (c[key]) picked[key] = c[key];
+  }
+  return picked;
+}
+
 Node level_record(int n, const std::string& left_out, int hint_count) {
-  Node r;
+  Node r = component("AmbulanceLevels");
   r["Name"] = "Level " + std::to_string(n);
   for (const char* field : {"VehiclePoint", "PatientPoint", "HospitalPoint"}) r[field] = level_path(n, field);
   r["vehiclePickPoint"] = level_path(n, "PickPoint");
@@ -190,6 +206,7 @@ Node level_record(int n, const std::string& left_out, int hint_count) {
   for (int k = 0; k < 4; ++k) r["Objects"].push_back(level_path(n, "Prop" + std::to_string(k)));
   for (int k = 0; k < 3; ++k) r["PatientVlc"].push_back(level_path(n, "Vlc" + std::to_string(k)));
   r["Timer"] = 90;
+  for (const auto& kv : shipped_steps(n)) r[kv.first.as<std::string>()] = kv.second;
   if (!left_out.empty()) r.remove(left_out);
   return r;
 }
@@ -205,6 +222,8 @@ Node manager_object(const RescueScene& options) {
   m["VlcCollider"] = "VlcZone";
   for (const char* own : {"VehicleCanvas", "VehicleCamera", "VehicleMinimap", "PlayerCanvas", "PlayerCamera", "TouchPad"})
     m[own] = own;
+  m["PlayerJoystick"] = "PlayerCanvas/Joystick";
+  m["PlayerButton"] = "PlayerCanvas/JumpButton";
   for (const char* hud : {"InstructionPannel", "Workingpannel", "InstructionText", "WorkingText", "ParkingImage"})
     m[hud] = std::string("Hud/") + hud;
   m["fadingPanel"] = "Hud/FadingPanel";
@@ -218,11 +237,7 @@ Node manager_object(const RescueScene& options) {
   m["instrumentImg"] = "InstrumentImg";
   for (int n = 0; n < 20; ++n) m["Audios"].push_back("Music/Track" + std::to_string(n));
   m["LevelCount"] = options.level_count;
-  for (int n = 0; n < 20; ++n) {
-    const bool defect = n == options.defect_level;
-    m["_ambulanceLevels"].push_back(
-        level_record(n, defect ? options.defect_field : std::string(), defect ? options.defect_hint_count : kHintLines));
-  }
+  for (int n = 0; n < 20; ++n) m["_ambulanceLevels"].push_back("Levels/L" + std::to_string(n));
   Node o = obj("GameManager");
   o["components"].push_back(m);
   return o;
@@ -320,7 +335,13 @@ std::string RescueWorld::scene_text(const RescueScene& options) {
   objects.push_back(manager_object(options));
 
   Node levels = obj("Levels");
-  for (int n = 0; n < 20; ++n) levels["children"].push_back(level_objects(n));
+  for (int n = 0; n < 20; ++n) {
+    const bool defect = n == options.defect_level;
+    Node level = level_objects(n);
+    level["components"].push_back(
+        level_record(n, defect ? options.defect_field : std::string(), defect ? options.defect_hint_count : kHintLines));
+    levels["children"].push_back(level);
+  }
   objects.push_back(levels);
 
   Node music = obj("Music");
@@ -432,6 +453,9 @@ engine::Problems RescueWorld::load_problems(const RescueScene& options) {
   write(stored / "VlcZone.yaml", stored_zone("VlcZone", "VlcCollider"));
   for (int k = 0; k < 4; ++k)
     write(stored / ("Ambulance" + std::to_string(k) + ".yaml"), stored_ambulance(k, options.siren_playing));
+  for (const char* shape : {"FiveStepShape", "CarryToFamilyShape"})
+    fs::copy_file(fs::path(RH_CONTENT_DIR) / "stored" / (std::string(shape) + ".yaml"), stored / (std::string(shape) + ".yaml"),
+                  fs::copy_options::overwrite_existing);
   write(content_dir / "resources" / "CityTheme.yaml", "object: {name: CityTheme, position: [7, 0, 7]}\n");
   write(content_dir / "resources" / "VillageTheme.yaml", "object: {name: VillageTheme, position: [-7, 0, -7]}\n");
 

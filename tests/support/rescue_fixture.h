@@ -7,11 +7,13 @@
 //
 // RescueWorld adds a temporary content root with the stored objects the
 // rescue manager copies (working point, pick-up and drop zones, four
-// ambulances, the CityTheme and VillageTheme resources) and generates the
-// gameplay scene in code: a KX_GameManager with 20 level records whose
-// markers all stand at distinct places, the hero with its guide arrow, the
-// on-foot controls with the joystick at child 0, the cameras, panels, labels,
-// action buttons, the siren and 20 music tracks.
+// ambulances, the CityTheme and VillageTheme resources, the shipped shared
+// step lists) and generates the gameplay scene in code: a KX_GameManager
+// listing 20 level records (an AmbulanceLevels on each Levels/L<n>, whose
+// markers all stand at distinct places and whose steps are the shipped
+// level's), the hero with its guide arrow, the on-foot controls (joystick
+// and button named by the manager), the cameras, panels, labels, action
+// buttons, the siren and 20 music tracks.
 //
 //   RescueWorld w;
 //   w.choose_level(2, 3);          // Mode 2, CurrentLevel2 3

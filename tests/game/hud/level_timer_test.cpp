@@ -29,7 +29,7 @@ std::string shown(HudWorld& w) { return w.object("Canvas/Timer").get_component<e
 // before the level start reads one.
 void distinct_limits(HudWorld& w, float base) {
   auto& levels = w.manager()._ambulanceLevels;
-  for (size_t i = 0; i < levels.size(); ++i) levels[static_cast<long>(i)].Timer = base + static_cast<float>(i) + 0.25f;
+  for (size_t i = 0; i < levels.size(); ++i) levels[static_cast<long>(i)]->Timer = base + static_cast<float>(i) + 0.25f;
 }
 
 // ---------------------------------------------------------------------------

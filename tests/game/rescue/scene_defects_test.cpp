@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SevenHintsCarryAShapeLevel", 4, 7, "", {}},
         CheckCase{"OnFootLevelNeedsTheHintGamePlayShows", 3, 1, "", {"_ambulanceLevels[3].WorkingText", "step 1"}},
         CheckCase{"VehicleLevelNeedsTheDrivingHint", 2, 0, "", {"_ambulanceLevels[2].WorkingText", "step 0"}},
-        CheckCase{"NoWorkingPoints", 7, rh_test::kHintLines, "WorkingPoints", {"_ambulanceLevels[7].WorkingPoints", "WP0"}},
+        CheckCase{"NoWorkingPoints", 7, rh_test::kHintLines, "WorkingPoints", {"'Levels/L7'", "WorkingPoints", "WP0"}},
         CheckCase{"City2NeedsTheHintOfItsLastStep", 2, 15, "", {"_ambulanceLevels[2].WorkingText", "step 15"}},
         CheckCase{"SixteenHintsCarryCity2", 2, 16, "", {}},
         CheckCase{"City5NeedsTheHintOfItsLastStep", 5, 10, "", {"_ambulanceLevels[5].WorkingText", "step 10"}},
