@@ -180,6 +180,26 @@ void Codec<BindingArg>::dump(YAML::Node& out, const BindingArg& v, DumpContext&)
   else out = YAML::Node(YAML::NodeType::Null);
 }
 
+void Codec<std::map<std::string, std::string>>::load(const YAML::Node& n, Map& v, LoadContext& ctx) {
+  v.clear();
+  if (n.IsNull()) return;
+  if (!n.IsMap()) {
+    ctx.error(n, "expected a map of texts");
+    return;
+  }
+  for (const auto& kv : n) {
+    if (!scalar(kv.first, ctx, "a text key")) continue;
+    std::string text;
+    detail::CountingContext counting(ctx);
+    Codec<std::string>::load(kv.second, text, counting);
+    if (counting.errors() == 0) v[kv.first.Scalar()] = std::move(text);
+  }
+}
+void Codec<std::map<std::string, std::string>>::dump(YAML::Node& out, const Map& v, DumpContext&) {
+  out = YAML::Node(YAML::NodeType::Map);
+  for (const auto& [key, text] : v) out[key] = text;
+}
+
 // ---------------------------------------------------------------------------
 // Helpers for the template codecs
 

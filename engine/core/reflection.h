@@ -13,7 +13,9 @@
 //     }
 //   };
 //   register_component<Door>("Door");
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +38,8 @@ struct CopyContext;
 struct DumpContext;
 
 // ---------------------------------------------------------------------------
-// Field value kinds beyond the plain ones.
+// Field value kinds beyond the plain ones (bool, int32_t, float, text,
+// vectors, rotations, and `std::optional` of these; text-to-text maps).
 
 // A stored object (a template kept outside the scene) named in content.
 struct StoredObject {

@@ -147,6 +147,73 @@ struct Codec<List<E>> {
   }
 };
 
+namespace detail {
+template <class T>
+concept Plain = std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
+                std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+                std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>;
+
+// Forwards to the loader's context, counting the errors reported through it.
+class CountingContext final : public LoadContext {
+ public:
+  explicit CountingContext(LoadContext& inner) : inner_(inner) {}
+  int errors() const { return errors_; }
+
+  void error(const YAML::Node& at, const std::string& message) override {
+    ++errors_;
+    inner_.error(at, message);
+  }
+  void defer_object_ref(const YAML::Node& at, Ref<GameObject>* field) override { inner_.defer_object_ref(at, field); }
+  void defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+                           void (*assign)(void*, Component*)) override {
+    inner_.defer_component_ref(at, field, type, assign);
+  }
+  void defer_binding(const YAML::Node& at, Binding* binding) override { inner_.defer_binding(at, binding); }
+  Ref<GameObject> stored_object(const YAML::Node& at, const std::string& name) override {
+    return inner_.stored_object(at, name);
+  }
+  void check_asset(const YAML::Node& at, std::string_view kind, const std::string& name) override {
+    inner_.check_asset(at, kind, name);
+  }
+
+ private:
+  LoadContext& inner_;
+  int errors_ = 0;
+};
+}  // namespace detail
+
+// A plain value that may be absent: YAML null (or no entry) is empty. A value
+// that does not load leaves the field as it was.
+template <detail::Plain T>
+struct Codec<std::optional<T>> {
+  static void load(const YAML::Node& n, std::optional<T>& v, LoadContext& ctx) {
+    if (n.IsNull()) {
+      v.reset();
+      return;
+    }
+    T loaded = v.value_or(T{});
+    detail::CountingContext counting(ctx);
+    Codec<T>::load(n, loaded, counting);
+    if (counting.errors() == 0) v = std::move(loaded);
+  }
+  static void dump(YAML::Node& out, const std::optional<T>& v, DumpContext& ctx) {
+    if (v) Codec<T>::dump(out, *v, ctx);
+    else out = YAML::Node(YAML::NodeType::Null);
+  }
+  static void copy(std::optional<T>& dst, const std::optional<T>& src, CopyContext&) { dst = src; }
+  static bool locate(const std::optional<T>&, const void*, std::string&) { return false; }
+};
+
+// Text by text key: a YAML map of scalars (defined in reflection.cpp).
+template <>
+struct Codec<std::map<std::string, std::string>> {
+  using Map = std::map<std::string, std::string>;
+  static void load(const YAML::Node& n, Map& v, LoadContext& ctx);
+  static void dump(YAML::Node& out, const Map& v, DumpContext& ctx);
+  static void copy(Map& dst, const Map& src, CopyContext&) { dst = src; }
+  static bool locate(const Map&, const void*, std::string&) { return false; }
+};
+
 template <detail::Record R>
 struct Codec<R> {
   static void load(const YAML::Node& n, R& v, LoadContext& ctx) {
