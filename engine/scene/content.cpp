@@ -2,7 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "engine/scene/scene_reader.h"
+#include <algorithm>
 
 namespace engine {
 
@@ -102,26 +102,29 @@ bool ContentLibrary::asset_exists(std::string_view kind, const std::string& name
 }
 
 GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& name,
-                                      std::map<std::string, Ref<GameObject>>& cache) {
+                                      std::map<std::string, Prototype>& cache) {
   auto it = cache.find(name);
-  if (it != cache.end()) return it->second.get();
+  if (it != cache.end()) {
+    for (const fs::path& file : it->second.files) note_read(file);
+    return it->second.object.get();
+  }
   const fs::path file = dir / (name + ".yaml");
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
-      !fs::exists(file) || reading_.count(file.string()))
+      !fs::exists(file))
     return nullptr;
-  reading_.insert(file.string());
-  Problems problems;
-  YAML::Node doc;
-  GameObject* made = nullptr;
-  if (parse_file(file, label(file), doc, problems)) {
-    ReadOptions options;
-    options.stored = [this](const std::string& n) { return stored(n); };
-    options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
-    made = read_stored(world_, doc, label(file), options, problems);
-  }
-  reading_.erase(file.string());
+  const fs::path key = fs::weakly_canonical(file);
+  for (const Reading& r : reading_)
+    if (r.file == key) return nullptr;
+  reading_.push_back({key, {}});
+  const SourceFile& source = parsed(key);
+  Problems problems = source.problems;
+  GameObject* made = source.problems.empty()
+                         ? read_stored(world_, source.document, source.label, read_options(), problems)
+                         : nullptr;
+  std::vector<fs::path> files = std::move(reading_.back().files);
+  reading_.pop_back();
   log_problems(problems);
-  cache[name] = made;
+  cache[name] = Prototype{made, std::move(files)};
   return made;
 }
 
@@ -131,37 +134,77 @@ GameObject* ContentLibrary::load_resource(std::string_view name) {
   return prototype(root_ / "resources", std::string(name), resources_);
 }
 
+const SourceFile& ContentLibrary::parsed(const fs::path& file) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(file, ec);
+  if (ec) key = fs::absolute(file).lexically_normal();
+  auto it = parsed_.find(key);
+  if (it == parsed_.end()) {
+    SourceFile source{key, label(key), YAML::Node(), {}};
+    parse_file(key, source.label, source.document, source.problems);
+    it = parsed_.emplace(key, std::move(source)).first;
+  }
+  note_read(key);
+  return it->second;
+}
+
+const SourceFile* ContentLibrary::instance_file(const std::string& relative, std::string& error) {
+  const fs::path file = resolve_content_file(root_, relative, error);
+  return file.empty() ? nullptr : &parsed(file);
+}
+
+ReadOptions ContentLibrary::read_options() {
+  ReadOptions options;
+  options.stored = [this](const std::string& n) { return stored(n); };
+  options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
+  options.instance_file = [this](const std::string& path, std::string& error) { return instance_file(path, error); };
+  return options;
+}
+
+void ContentLibrary::begin_load() {
+  parsed_.clear();
+  files_read_.clear();
+  files_read_set_.clear();
+}
+
+void ContentLibrary::note_read(const fs::path& file) {
+  if (recording_ && files_read_set_.insert(file).second) files_read_.push_back(file);
+  for (Reading& r : reading_)
+    if (std::find(r.files.begin(), r.files.end(), file) == r.files.end()) r.files.push_back(file);
+}
+
 Problems ContentLibrary::read_scene_file(const fs::path& file, bool place) {
-  Problems problems;
-  YAML::Node doc;
-  if (parse_file(file, label(file), doc, problems)) {
-    ReadOptions options;
+  const SourceFile& source = parsed(file);
+  Problems problems = source.problems;
+  if (problems.empty()) {
+    ReadOptions options = read_options();
     options.place = place;
-    options.stored = [this](const std::string& n) { return stored(n); };
-    options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
-    read_scene(world_, doc, label(file), options, problems);
+    read_scene(world_, source.document, source.label, options, problems);
   }
   return problems;
 }
 
 bool ContentLibrary::load_into(World& world, int index) {
   if (&world != &world_ || index < 0 || index >= scene_count()) return false;
+  begin_load();
+  recording_ = true;
   Problems problems = read_scene_file(scenes_[static_cast<size_t>(index)].file, true);
+  recording_ = false;
   log_problems(problems);
   return true;
 }
 
 Problems ContentLibrary::load_scene_text(const std::string& yaml, const std::string& file_label) {
+  begin_load();
+  recording_ = true;
   Problems problems;
   try {
     const YAML::Node doc = YAML::Load(yaml);
-    ReadOptions options;
-    options.stored = [this](const std::string& n) { return stored(n); };
-    options.asset_exists = [this](std::string_view k, const std::string& n) { return asset_exists(k, n); };
-    read_scene(world_, doc, file_label, options, problems);
+    read_scene(world_, doc, file_label, read_options(), problems);
   } catch (const YAML::Exception& e) {
     problems.push_back({file_label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
   }
+  recording_ = false;
   log_problems(problems);
   return problems;
 }
@@ -171,6 +214,7 @@ Problems ContentLibrary::check_all(const fs::path& root) {
   ContentLibrary library(scratch, root);
   Problems problems = library.open();
   scratch.log().clear();
+  library.begin_load();
   for (const SceneEntry& scene : library.scenes_) {
     if (!fs::exists(scene.file)) continue;
     Problems found = library.read_scene_file(scene.file, false);
@@ -181,28 +225,22 @@ Problems ContentLibrary::check_all(const fs::path& root) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(root / dir, ec)) {
       if (entry.path().extension() != ".yaml") continue;
-      YAML::Node doc;
-      Problems found;
-      if (parse_file(entry.path(), library.label(entry.path()), doc, found)) {
-        ReadOptions options;
-        options.stored = [&library](const std::string& n) { return library.stored(n); };
-        options.asset_exists = [&library](std::string_view k, const std::string& n) {
-          return library.asset_exists(k, n);
-        };
-        read_stored(scratch, doc, library.label(entry.path()), options, found);
-      }
+      const SourceFile& source = library.parsed(entry.path());
+      Problems found = source.problems;
+      if (found.empty()) read_stored(scratch, source.document, source.label, library.read_options(), found);
       problems.insert(problems.end(), found.begin(), found.end());
     }
   }
   // Problems inside stored objects read on demand went to the scratch log.
   for (const std::string& line : scratch.log().lines()) {
     const std::string prefix = "error: ";
-    const std::string text = line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
-    bool seen = false;
-    for (const Problem& p : problems) seen = seen || p.to_string() == text;
-    if (!seen) problems.push_back({"", 0, text});
+    problems.push_back({"", 0, line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line});
   }
-  return problems;
+  // A file instanced by several scenes, or stored and also named, is met more than once.
+  Problems once;
+  ProblemSink sink(once);
+  for (Problem& p : problems) sink.add(std::move(p));
+  return once;
 }
 
 }  // namespace engine

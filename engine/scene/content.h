@@ -6,7 +6,9 @@
 //   content/stored/*.yaml        stored objects named by fields
 //   content/resources/*.yaml     stored objects loaded by name at run time
 //   content/assets/assets.yaml   named assets by kind (sprites, sounds, ...)
+//   content/**/*.yaml            parts that scenes and stored objects instance
 //
+// Each load parses a content file once, however often it is instanced.
 // Problems found while loading are logged as `file:line: message` and the
 // game carries on with what loaded.
 #include <filesystem>
@@ -17,6 +19,8 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/problems.h"
+#include "engine/scene/scene_reader.h"
+#include "engine/scene/source_file.h"
 
 namespace engine {
 
@@ -44,6 +48,12 @@ class ContentLibrary final : public SceneSource {
   // Reads scene text into the world (tests, tools); problems are returned and logged.
   Problems load_scene_text(const std::string& yaml, const std::string& file_label = "<text>");
 
+  // The content files the last scene load (load_into, load_scene_text) was
+  // made of, absolute, each once, in the order first met: the scene file,
+  // every file it instances, every stored object and resource it used with
+  // the files those instance (also when an earlier load had read them).
+  const std::vector<std::filesystem::path>& files_read() const { return files_read_; }
+
   // Every file of the content root, parsed into a scratch world, with every
   // problem: what `--check-data` prints.
   static Problems check_all(const std::filesystem::path& root);
@@ -53,9 +63,26 @@ class ContentLibrary final : public SceneSource {
     std::string name;
     std::filesystem::path file;
   };
+  // A stored object's template and the files it was made of.
+  struct Prototype {
+    Ref<GameObject> object;
+    std::vector<std::filesystem::path> files;
+  };
+  // A stored object being read, and the files it has read so far.
+  struct Reading {
+    std::filesystem::path file;
+    std::vector<std::filesystem::path> files;
+  };
   GameObject* prototype(const std::filesystem::path& dir, const std::string& name,
-                        std::map<std::string, Ref<GameObject>>& cache);
+                        std::map<std::string, Prototype>& cache);
   Problems read_scene_file(const std::filesystem::path& file, bool place);
+  // The file, parsed on its first use in this load.
+  const SourceFile& parsed(const std::filesystem::path& file);
+  const SourceFile* instance_file(const std::string& relative, std::string& error);
+  ReadOptions read_options();
+  // Starts a load: forgets the files parsed and read by the one before.
+  void begin_load();
+  void note_read(const std::filesystem::path& file);
   std::string label(const std::filesystem::path& file) const;
   void log_problems(const Problems& problems);
 
@@ -63,8 +90,12 @@ class ContentLibrary final : public SceneSource {
   std::filesystem::path root_;
   std::vector<SceneEntry> scenes_;
   std::map<std::string, std::set<std::string>, std::less<>> assets_;  // kind -> names
-  std::map<std::string, Ref<GameObject>> stored_, resources_;
-  std::set<std::string> reading_;  // stored objects being read: guards against cycles
+  std::map<std::string, Prototype> stored_, resources_;
+  std::vector<Reading> reading_;  // nested reads of stored objects: guards against cycles
+  std::map<std::filesystem::path, SourceFile> parsed_;  // by absolute path, for this load
+  bool recording_ = false;  // a scene load is under way: files used go to files_read_
+  std::vector<std::filesystem::path> files_read_;
+  std::set<std::filesystem::path> files_read_set_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // A problem in content, reported as `file:line: message`.
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -17,5 +19,20 @@ struct Problem {
 };
 
 using Problems = std::vector<Problem>;
+
+// Adds problems to a list, each once: the same fault met again (in a file
+// instanced many times) is not repeated.
+class ProblemSink {
+ public:
+  explicit ProblemSink(Problems& out) : out_(out) {}
+  void add(Problem problem) {
+    if (seen_.insert(problem.to_string()).second) out_.push_back(std::move(problem));
+  }
+  void add(const std::string& file, int line, std::string message) { add(Problem{file, line, std::move(message)}); }
+
+ private:
+  Problems& out_;
+  std::set<std::string> seen_;
+};
 
 }  // namespace engine

@@ -18,6 +18,29 @@
 //
 // A stored object file holds one object under the key `object:`; its
 // references stay inside the file.
+//
+// Any entry of `objects:` or `children:`, or the `object:` of a file, may be
+// an instance of another content file holding one object under `object:`:
+//
+//     - instance: parts/city/block.yaml   # relative to the content root
+//       name: BlockA                      # renames its root (default: the file's)
+//       id: blockA                        # as for any object
+//       position: [0, 0, 40]              # replaces the root's; so do rotation,
+//       active: false                     # scale, tag, active and keep
+//       overrides:                        # changes inside the instance
+//         - path: Door/Leaf               # below its root; absent or "" = the root
+//           active: false                 # and tag, position, rotation, scale, name
+//           components:
+//             - type: MeshRenderer        # the first of that type (`index: 1`: the second)
+//               color: [1, 0, 0, 1]       # fields, as in a component entry
+//       components: [ ... ]               # added to the instance's root
+//       children: [ ... ]                 # appended under it (may be instances)
+//
+// References written in the instanced file resolve in that file whatever the
+// instance is called; the outer file's references (overrides included) resolve
+// in the outer file, and its paths go on through instances
+// ("Levels/BlockA/Door/Leaf"). Every problem is reported at the file and line
+// that hold it, each once however often its file is instanced.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,10 +48,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/problems.h"
-
-namespace YAML {
-class Node;
-}
+#include "engine/scene/source_file.h"
 
 namespace engine {
 
@@ -41,6 +61,10 @@ struct ReadOptions {
   std::function<GameObject*(const std::string& name)> stored;
   // True when an asset of this kind and name exists.
   std::function<bool(std::string_view kind, const std::string& name)> asset_exists;
+  // The parsed content file an `instance:` names (relative to the content
+  // root); nullptr, with the reason in `error`, when there is none to read.
+  // Without it, instances are problems.
+  std::function<const SourceFile*(const std::string& path, std::string& error)> instance_file;
 };
 
 // Reads a scene (`objects:` list) from parsed YAML; returns the root objects.

@@ -93,6 +93,7 @@ void Recorder::act(const char* hook) {
 void register_test_components() {
   engine::register_component<Recorder>("Recorder");
   engine::register_component<Marker>("Marker");
+  engine::register_component<Shelf>("Shelf");
 }
 
 // ---------------------------------------------------------------------------

@@ -104,6 +104,14 @@ class Marker : public engine::Component {
   static void reflect(engine::TypeBuilder<Marker>& t) { t.field<&Marker::id>("id"); }
 };
 
+// A component that needs at least two slots: the loader checks the size
+// once a load has set every field.
+class Shelf : public engine::Component {
+ public:
+  engine::List<engine::Ref<engine::GameObject>> slots;
+  static void reflect(engine::TypeBuilder<Shelf>& t) { t.field<&Shelf::slots>("slots", {.min_size = 2}); }
+};
+
 void register_test_components();
 
 class TestWorld {
