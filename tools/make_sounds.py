@@ -14,7 +14,7 @@ Writes, under SOUNDS_DIR (default: the content/sounds/ folder next to tools/),
     music_city_0..9.wav     city music loops: two bars each, major keys
     music_jungle_0..9.wav   jungle music loops: two bars each, pentatonic and minor
 
-The names are those of the sound table in tools/make_gameplay_scene.py. Every
+The names are those of the sound catalogue (content/assets/assets.yaml). Every
 sound comes from the tables and one seeded generator, so the same script
 writes the same bytes. Python 3 standard library only.
 """

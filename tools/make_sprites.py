@@ -5,11 +5,11 @@
 
 Writes, under CONTENT_DIR (default: the content/ folder next to tools/):
 
-    sprites/NAME.png     one picture per sprite of the catalogue (the SPRITES
-                         list of tools/make_gameplay_scene.py): button icons,
+    sprites/NAME.png     one picture per sprite it draws (the sprites of the
+                         catalogue, content/assets/assets.yaml): button icons,
                          the joystick, panels, the progress bar, the mini-map
                          frame and its icons
-    textures/*.png       the building facades (tools/scenery.py)
+    textures/*.png       the building facades
 
 Icons are simple shapes (a heart, a spray can, a door, a cone, arrows...)
 drawn from distance functions, so their edges are smooth at any size; white
@@ -23,9 +23,6 @@ import os
 import struct
 import sys
 import zlib
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay_scene import SPRITES  # noqa: E402  (the generator runs nothing on import)
 
 
 # ---------------------------------------------------------------------------
@@ -535,10 +532,7 @@ TEXTURES = {
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     content = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "content")
-    missing = [s for s in SPRITES if s not in ICONS and s not in SHAPES]
-    if missing:
-        raise SystemExit("no drawing for the sprites: " + ", ".join(missing))
-    for name in SPRITES:
+    for name in list(ICONS) + list(SHAPES):
         cv = sprite(name)
         write_png(os.path.join(content, "sprites", name + ".png"), cv.w, cv.h, cv.bytes())
     for name, make in TEXTURES.items():

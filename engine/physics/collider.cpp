@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/physics/rigidbody.h"
@@ -15,6 +17,40 @@ Rigidbody* Collider::attached_body() const {
 GameObject& Collider::body_object() const {
   Rigidbody* body = attached_body();
   return body ? body->game_object() : game_object();
+}
+
+namespace {
+// World bounds of a local box around `center` of half extents `half`.
+void world_box(const GameObject& object, const Vec3& center, const Vec3& half, Vec3& lo, Vec3& hi) {
+  const glm::mat4 to_world = object.local_to_world();
+  lo = Vec3(1e30f);
+  hi = Vec3(-1e30f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 offset((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y, (corner & 4) ? half.z : -half.z);
+    const Vec3 p(to_world * glm::vec4(center + offset, 1.f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+}  // namespace
+
+bool collider_world_bounds(const Collider& c, Vec3& lo, Vec3& hi) {
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    world_box(c.game_object(), c.center, glm::abs(box->size) * 0.5f, lo, hi);
+    return true;
+  }
+  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    world_box(c.game_object(), c.center, Vec3(std::abs(sphere->radius)), lo, hi);
+    return true;
+  }
+  if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+    Vec3 half(std::abs(capsule->radius));
+    const int axis = std::clamp(capsule->direction, 0, 2);
+    half[axis] = std::max(half[axis], std::abs(capsule->height) * 0.5f);
+    world_box(c.game_object(), c.center, half, lo, hi);
+    return true;
+  }
+  return false;
 }
 
 void Collider::reflect_fields(TypeBuilder<Collider>& t) {

@@ -25,6 +25,10 @@ class Collider : public Component {
   static void reflect(TypeBuilder<Collider>& t) { reflect_fields(t); }
 };
 
+// The world-space box around a box, sphere or capsule collider's shape (its
+// object's pose and scale applied); false for other shapes.
+bool collider_world_bounds(const Collider& collider, Vec3& lo, Vec3& hi);
+
 class BoxCollider : public Collider {
  public:
   Vec3 size{1.f};  // metres

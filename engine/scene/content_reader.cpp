@@ -123,8 +123,15 @@ bool ContentReader::read_object_key(const std::string& key, const YAML::Node& v,
     Codec<Quat>::load(v, r, *this);
     o.set_local_rotation(r);
   } else if (key == "scale") {
+    // Three factors, or one for all three (a tree scaled to its height).
     Vec3 s = o.local_scale();
-    Codec<Vec3>::load(v, s, *this);
+    if (v.IsScalar()) {
+      float uniform = s.x;
+      Codec<float>::load(v, uniform, *this);
+      s = Vec3(uniform);
+    } else {
+      Codec<Vec3>::load(v, s, *this);
+    }
     o.set_local_scale(s);
   } else {
     return false;

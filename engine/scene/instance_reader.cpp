@@ -71,7 +71,7 @@ const SourceFile* ContentReader::open_instance(const YAML::Node& path) {
 }
 
 GameObject* ContentReader::read_instanced_root(const SourceFile& source, GameObject* parent) {
-  ReferenceScope scope(source.label, parent, problems_);
+  ReferenceScope scope(source.label, parent, problems_, scope_);
   ReferenceScope* outer = std::exchange(scope_, &scope);
   chain_.push_back(source.label);
   check_document_keys(source.document, "object");

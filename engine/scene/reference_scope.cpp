@@ -11,16 +11,16 @@ std::string ReferenceScope::path_in_file(const GameObject& object) const {
 }
 
 void ReferenceScope::defer_object_ref(const std::string& path, int line, std::string where, Ref<GameObject>* field) {
-  object_refs_.push_back({path, line, std::move(where), field});
+  object_refs_.push_back({path, line, std::move(where), field, file_});
 }
 
 void ReferenceScope::defer_component_ref(const std::string& path, int line, std::string where, void* field,
                                          const TypeInfo& type, void (*assign)(void*, Component*)) {
-  component_refs_.push_back({path, line, std::move(where), field, &type, assign});
+  component_refs_.push_back({path, line, std::move(where), field, &type, assign, file_});
 }
 
 void ReferenceScope::defer_binding(YAML::Node arg, int line, std::string where, Binding* binding, bool names_target) {
-  bindings_.push_back({std::move(arg), line, std::move(where), binding, names_target});
+  bindings_.push_back({std::move(arg), line, std::move(where), binding, names_target, file_});
 }
 
 void ReferenceScope::forget(const FieldInfo& info, const void* field) {
@@ -55,16 +55,24 @@ void ReferenceScope::resolve() {
 }
 
 void ReferenceScope::resolve_refs() {
-  for (const PendingObjectRef& r : object_refs_) {
+  for (PendingObjectRef& r : object_refs_) {
     GameObject* target = find(r.path);
-    if (!target) problem(r.line, r.where + ": unresolved reference '" + r.path + "'");
+    if (!target && outer_) {
+      outer_->object_refs_.push_back(std::move(r));
+      continue;
+    }
+    if (!target) problem(r.file, r.line, r.where + ": unresolved reference '" + r.path + "'");
     *r.field = target;
   }
-  for (const PendingComponentRef& r : component_refs_) {
+  for (PendingComponentRef& r : component_refs_) {
     GameObject* target = find(r.path);
+    if (!target && outer_) {
+      outer_->component_refs_.push_back(std::move(r));
+      continue;
+    }
     Component* c = target ? target->get_component(*r.type) : nullptr;
-    if (!target) problem(r.line, r.where + ": unresolved reference '" + r.path + "'");
-    else if (!c) problem(r.line, r.where + ": object '" + r.path + "' has no " + r.type->name);
+    if (!target) problem(r.file, r.line, r.where + ": unresolved reference '" + r.path + "'");
+    else if (!c) problem(r.file, r.line, r.where + ": object '" + r.path + "' has no " + r.type->name);
     r.assign(r.field, c);
   }
 }
@@ -74,22 +82,26 @@ void ReferenceScope::resolve_bindings() {
     Binding& binding = *b.binding;
     const std::string where = b.where + ": binding " + binding.component + "." + binding.operation;
     GameObject* target = binding.target.get();
+    if (!target && b.names_target && outer_) {
+      outer_->bindings_.push_back(std::move(b));  // its target goes outwards too
+      continue;
+    }
     if (!target) {
-      if (!b.names_target) problem(b.line, where + " has no target");
+      if (!b.names_target) problem(b.file, b.line, where + " has no target");
       continue;
     }
     const TypeInfo* type = TypeRegistry::get().find(binding.component);
     if (!type) {
-      problem(b.line, where + ": unknown component type '" + binding.component + "'");
+      problem(b.file, b.line, where + ": unknown component type '" + binding.component + "'");
       continue;
     }
     if (!target->get_component(*type)) {
-      problem(b.line, where + ": '" + path_in_file(*target) + "' has no " + binding.component);
+      problem(b.file, b.line, where + ": '" + target->path() + "' has no " + binding.component);
       continue;
     }
     const OperationInfo* op = type->operation(binding.operation);
     if (!op) {
-      problem(b.line, where + ": " + binding.component + " has no operation '" + binding.operation + "'");
+      problem(b.file, b.line, where + ": " + binding.component + " has no operation '" + binding.operation + "'");
       continue;
     }
     const BindingArg& arg = binding.arg;
@@ -107,7 +119,7 @@ void ReferenceScope::resolve_bindings() {
     }
     if (!ok) {
       static const char* kNames[] = {"no argument", "an int argument", "a bool argument", "a text argument"};
-      problem(b.line, where + " takes " + kNames[static_cast<int>(op->arg)]);
+      problem(b.file, b.line, where + " takes " + kNames[static_cast<int>(op->arg)]);
     }
   }
 }

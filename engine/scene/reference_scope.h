@@ -4,6 +4,11 @@
 // (by name) and may go on through instances below it; "#id" names an object
 // given that id in the same file. A file instanced many times has one scope
 // per instance, so its references land in their own copy.
+//
+// A reference the file cannot resolve itself goes to the file that instances
+// it, and so on outwards (a part of the interface names the rescue manager of
+// the scene that places it); only the outermost file reports it unresolved,
+// at the line of the file that wrote it.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,8 +23,8 @@ namespace engine {
 class ReferenceScope {
  public:
   // `base`: the object the file's roots are read under (nullptr for scene roots).
-  ReferenceScope(std::string file, GameObject* base, ProblemSink& problems)
-      : file_(std::move(file)), base_(base), problems_(problems) {}
+  ReferenceScope(std::string file, GameObject* base, ProblemSink& problems, ReferenceScope* outer = nullptr)
+      : file_(std::move(file)), base_(base), problems_(problems), outer_(outer) {}
 
   const std::string& file() const { return file_; }
   void add_root(GameObject& root) { roots_.push_back(&root); }
@@ -43,11 +48,14 @@ class ReferenceScope {
   GameObject* find(const std::string& path) const;
 
  private:
+  // Each pending entry keeps the file that wrote it: it may be resolved, or
+  // reported, by an outer file's scope.
   struct PendingObjectRef {
     std::string path;
     int line;
     std::string where;
     Ref<GameObject>* field;
+    std::string file;
   };
   struct PendingComponentRef {
     std::string path;
@@ -56,6 +64,7 @@ class ReferenceScope {
     void* field;
     const TypeInfo* type;
     void (*assign)(void*, Component*);
+    std::string file;
   };
   struct PendingBinding {
     YAML::Node arg;
@@ -63,15 +72,17 @@ class ReferenceScope {
     std::string where;
     Binding* binding;
     bool names_target;
+    std::string file;
   };
 
-  void problem(int line, std::string message) { problems_.add(file_, line, std::move(message)); }
+  void problem(const std::string& file, int line, std::string message) { problems_.add(file, line, std::move(message)); }
   void resolve_refs();
   void resolve_bindings();
 
   std::string file_;
   GameObject* base_;
   ProblemSink& problems_;
+  ReferenceScope* outer_;
   std::vector<GameObject*> roots_;
   std::unordered_map<std::string, GameObject*> ids_;
   std::vector<PendingObjectRef> object_refs_;

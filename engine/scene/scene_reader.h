@@ -9,7 +9,7 @@
 //       keep: false                 # kept across scene loads
 //       position: [0, 0, 0]         # local, metres
 //       rotation: [0, 90, 0]        # local, Euler degrees
-//       scale: [1, 1, 1]
+//       scale: [1, 1, 1]           # or one number for all three
 //       components:
 //         - type: RobotController   # a registered component class
 //           enabled: true

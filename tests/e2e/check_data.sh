@@ -19,26 +19,27 @@ status=$?
 # --- A broken copy.
 copy="$tmp/content"
 cp -R "$CONTENT/." "$copy" || fail "cannot copy $CONTENT"
-scene="$copy/scenes/gameplay.yaml"
-[ -f "$scene" ] || fail "no scenes/gameplay.yaml in $CONTENT"
+manager="parts/gameplay/rescue_manager.yaml"
+level="levels/city_04.yaml"
 
-# line_of REGEX: number of the first line of the gameplay scene matching REGEX.
+# line_of FILE REGEX: number of the first line of FILE (in the copy) matching REGEX.
 line_of() {
   local n
-  n=$(grep -n -m1 -E "$1" "$scene" | cut -d: -f1)
-  [ -n "$n" ] || fail "the gameplay scene has no line matching '$1' to break"
+  n=$(grep -n -m1 -E "$2" "$copy/$1" | cut -d: -f1)
+  [ -n "$n" ] || fail "$1 has no line matching '$2' to break"
   echo "$n"
 }
 
-# 1. An unknown field in a component (the rescue manager's music counter misspelt).
-unknown_line=$(line_of '^ +soundCounter: ')
-sed -i -E "${unknown_line}s/soundCounter:/soundCountre:/" "$scene"
+# 1. An unknown field in a component (the rescue manager's music counter misspelt),
+#    in a part the gameplay scene instances.
+unknown_line=$(line_of "$manager" '^ +soundCounter: ')
+sed -i -E "${unknown_line}s/soundCounter:/soundCountre:/" "$copy/$manager"
 # 2. A reference to an object that does not exist.
-ref_line=$(line_of '^ +Player: Hero$')
-sed -i -E "${ref_line}s/Player: Hero\$/Player: NoSuchHero/" "$scene"
+ref_line=$(line_of "$manager" '^ +Player: Hero$')
+sed -i -E "${ref_line}s/Player: Hero\$/Player: NoSuchHero/" "$copy/$manager"
 # 3. A value of the wrong type: a level's time limit that is not a number.
-type_line=$(line_of '^ +Timer: ')
-sed -i -E "${type_line}s/Timer: .*/Timer: abc/" "$scene"
+type_line=$(line_of "$level" '^ +Timer: ')
+sed -i -E "${type_line}s/Timer: .*/Timer: abc/" "$copy/$level"
 
 # 4. A list shorter than the game indexes it: an ambulance with 19 casualty places, not 20.
 ambulance="$copy/stored/Ambulance2.yaml"
@@ -63,16 +64,16 @@ while IFS= read -r line; do
   echo "$line" | grep -q -E '^[^:]+:[0-9]+: .+' || fail "not a 'file:line: message' line: '$line'"
 done <"$tmp/broken.out"
 
-# expect_problem LINE WORD WHAT: exactly one problem at scenes/gameplay.yaml:LINE naming WORD.
+# expect_problem FILE LINE WORD WHAT: exactly one problem at FILE:LINE naming WORD.
 expect_problem() {
   local found
-  found=$(grep -c -E "(^|/)scenes/gameplay\.yaml:$1: .*$2" "$tmp/broken.out")
-  [ "$found" -eq 1 ] || fail "$3: expected one problem at scenes/gameplay.yaml:$1 naming '$2', found $found; output:
+  found=$(grep -c -E "(^|/)$1:$2: .*$3" "$tmp/broken.out")
+  [ "$found" -eq 1 ] || fail "$4: expected one problem at $1:$2 naming '$3', found $found; output:
 $(cat "$tmp/broken.out")"
 }
-expect_problem "$unknown_line" "soundCountre" "unknown field"
-expect_problem "$ref_line" "NoSuchHero" "missing object"
-expect_problem "$type_line" "abc" "wrong value type"
+expect_problem "$manager" "$unknown_line" "soundCountre" "unknown field"
+expect_problem "$manager" "$ref_line" "NoSuchHero" "missing object"
+expect_problem "$level" "$type_line" "abc" "wrong value type"
 short=$(grep -c -E "(^|/)stored/Ambulance2\.yaml:[0-9]+: .*'Patients'.*needs at least 20 entries, has 19" "$tmp/broken.out")
 [ "$short" -eq 1 ] || fail "short list: expected one problem in stored/Ambulance2.yaml naming 'Patients'; output:
 $(cat "$tmp/broken.out")"

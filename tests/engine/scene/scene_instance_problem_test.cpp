@@ -229,7 +229,7 @@ object:
   children: [{name: Wick, id: wick}]
 )"}},
                             "unresolved reference '#wick'"},
-        InstanceProblemCase{"ReferenceOfAnInstancedFileToTheOuterFile", R"(
+        InstanceProblemCase{"ReferenceOfAnInstancedFileThatNoFileAroundItHas", R"(
 objects:
   - {name: Shed}
   - instance: parts/lamp.yaml
@@ -239,9 +239,9 @@ object:
   name: Lamp
   components:
     - type: Recorder
-      target: Shed        # <-
+      target: Barn        # <-
 )"}},
-                            "unresolved reference 'Shed'"},
+                            "unresolved reference 'Barn'"},
         InstanceProblemCase{"ListLeftShortByAnOverride", R"(
 objects:
   - instance: parts/shelf.yaml

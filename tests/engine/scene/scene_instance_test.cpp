@@ -1,7 +1,7 @@
 // Scenes composed from parts: an entry `instance: path` puts the one object of
 // another content file in its place, with its own name, pose, overrides,
-// added components and children. References of the instanced file stay in
-// that file; the outer file's go through instances.
+// added components and children. References of the instanced file resolve in
+// that file first, then in the files around it; the outer file's go through instances.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -88,6 +88,18 @@ object:
     - {type: Shelf, slots: [Cupboard]}
 )";
 
+// A switch that names what it works from the scene that places it: no
+// object of its own file is called Shed or Porch.
+constexpr const char* kSwitch = R"(
+object:
+  name: Switch
+  components:
+    - type: Recorder
+      target: Shed
+      lights: [Porch/Bulb]
+      on_press: {target: Shed, component: Recorder, op: Ping}
+)";
+
 // A resource that is an instance.
 constexpr const char* kPost = R"(
 object: {instance: parts/lamp.yaml, name: Post}
@@ -100,6 +112,7 @@ class Instancing : public testing::Test {
     folder.write("parts/lamp.yaml", kLamp);
     folder.write("parts/street.yaml", kStreet);
     folder.write("parts/shelf.yaml", kShelf);
+    folder.write("parts/switch.yaml", kSwitch);
     folder.write("resources/Post.yaml", kPost);
   }
   // Loads the scene; fails the test on any error logged.
@@ -180,6 +193,21 @@ objects:
                                  1e-4f);
                        EXPECT_EQ(bulb(w, "Levels/Town/LampB").label, "bright");
                        EXPECT_EQ(bulb(w, "Levels/Town/LampA").label, "dim");
+                     }},
+        InstanceCase{"AReferenceItsFileCannotResolveIsTheOuterFiles", R"(
+objects:
+  - {name: Shed, components: [{type: Recorder}]}
+  - {instance: parts/lamp.yaml, name: Porch}
+  - name: Garden
+    children:
+      - instance: parts/switch.yaml
+)",
+                     [](TestWorld& w) {
+                       const Recorder& r = w.recorder("Garden/Switch");
+                       EXPECT_EQ(r.target.get(), &w.object("Shed"));
+                       ASSERT_EQ(r.lights.size(), 1u);
+                       EXPECT_EQ(r.lights[0].get(), &w.object("Porch/Bulb"));
+                       EXPECT_EQ(r.on_press.target.get(), &w.object("Shed"));
                      }},
         InstanceCase{"InternalReferencesLandInTheirOwnInstanceWhateverItsName", R"(
 objects:

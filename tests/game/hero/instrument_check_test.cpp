@@ -29,10 +29,10 @@ std::string hero_scene() {
          "      - {name: Carried, children: [" + children + "]}\n"
          "      - name: Tools\n"
          "        children:\n"
-         "          - {name: Cutter, " + box + "}\n"
-         "          - {name: Kit, " + box + "}\n"
-         "          - {name: Spray}\n"
-         "          - {name: Cones, " + box + "}\n";
+         "          - {name: Cutter, " + box + ", children: [{name: Effect}]}\n"
+         "          - {name: Kit, " + box + ", children: [{name: Effect}]}\n"
+         "          - {name: Spray, children: [{name: Effect}]}\n"
+         "          - {name: Cones, " + box + ", children: [{name: Effect}]}\n";
 }
 
 TEST(InstrumentCheck, NamesTheInstrumentThatWouldFallThroughTheGround) {
