@@ -16,6 +16,7 @@ namespace {
 
 constexpr unsigned char kMagic[4] = {'R', 'H', 'N', 'M'};
 constexpr size_t kHeaderBytes = 4 + 4 + 8 + 8 + 8;
+static_assert(kHeaderBytes == kNavMeshHeaderBytes);
 constexpr uint64_t kKeySeed = 0x6e61766d6573686bull;       // "navmeshk"
 constexpr uint64_t kChecksumSeed = 0x6e61766d65736863ull;  // "navmeshc"
 
@@ -79,12 +80,6 @@ class Reader {
   size_t at_ = 0;
   bool ok_ = true;
 };
-
-uint64_t checksum(std::span<const unsigned char> payload) {
-  Hash64 h(kChecksumSeed);
-  h.add_bytes(payload.data(), payload.size());
-  return h.value();
-}
 
 bool finite(const float* v, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -190,7 +185,13 @@ bool valid_tile(const unsigned char* data, size_t size, const dtNavMeshParams& p
 
 }  // namespace
 
-// --- the key -------------------------------------------------------------------
+// --- the key and the checksum ----------------------------------------------------
+
+uint64_t nav_mesh_checksum(std::span<const unsigned char> payload) {
+  Hash64 h(kChecksumSeed);
+  h.add_bytes(payload.data(), payload.size());
+  return h.value();
+}
 
 uint64_t nav_mesh_key(const std::vector<NavBox>& boxes, const NavSettings& s) {
   Hash64 h(kKeySeed);
@@ -266,7 +267,7 @@ std::vector<unsigned char> save_nav_mesh(const dtNavMesh& mesh, const NavBuildSt
   }
 
   const uint64_t payload_size = file.size() - kHeaderBytes;
-  const uint64_t sum = checksum(std::span(file).subspan(kHeaderBytes));
+  const uint64_t sum = nav_mesh_checksum(std::span(file).subspan(kHeaderBytes));
   std::memcpy(file.data() + 16, &payload_size, 8);
   std::memcpy(file.data() + 24, &sum, 8);
   return file;
@@ -295,7 +296,7 @@ NavMeshPtr load_nav_mesh(std::span<const unsigned char> file, uint64_t key, NavB
   if (file_key != key) return fail("written for another key");
   if (payload_size != file.size() - kHeaderBytes) return fail("size does not match its header");
   const auto payload = file.subspan(kHeaderBytes);
-  if (checksum(payload) != sum) return fail("checksum does not match");
+  if (nav_mesh_checksum(payload) != sum) return fail("checksum does not match");
 
   Reader r(payload);
   dtNavMeshParams params{};

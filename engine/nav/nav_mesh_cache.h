@@ -40,6 +40,11 @@ inline constexpr size_t kMaxNavMeshFileBytes = size_t{256} << 20;
 // older files are not taken for the new build's.
 inline constexpr uint32_t kNavMeshFormatVersion = 1;
 
+// The header's size, and the checksum it holds of the payload (the bytes
+// after it), for tools and tests that alter a file on purpose.
+inline constexpr size_t kNavMeshHeaderBytes = 32;
+uint64_t nav_mesh_checksum(std::span<const unsigned char> payload);
+
 // Everything build_nav_mesh's result depends on, hashed: the format version,
 // Detour's tile format, every box's placement in order and every
 // NavSettings field (the ground plane among them).
