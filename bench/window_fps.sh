@@ -32,8 +32,9 @@ for run in "1 City" "2 Jungle"; do
   set -- $run
   status=0
   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$bin" --content "$content" --data-dir "$tmp/data$1" --scene KX_GamePlay --set Mode="$1" --set CurrentLevel=4 \
-    --input "$tmp/input.yaml" --seconds 10 --frame-stats >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
+    "$bin" --content "$content" --data-dir "$tmp/data$1" --cache-dir "$tmp/cache" --scene KX_GamePlay \
+    --set Mode="$1" --set CurrentLevel=4 --input "$tmp/input.yaml" --seconds 10 --frame-stats \
+    >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
   line=$(grep -m1 '^frame-stats:' "$tmp/stdout" || true)
   if [ "$status" -ne 0 ] || [ -z "$line" ]; then
     echo "window_fps: the run failed (status $status): $(grep -v -e XDG_RUNTIME_DIR -e '^ALSA' "$tmp/stderr" | tail -3)" >&2

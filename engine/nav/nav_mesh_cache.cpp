@@ -30,10 +30,14 @@ class Writer {
   explicit Writer(std::vector<unsigned char>& out) : out_(out) {}
   template <class T>
   void put(const T& v) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&v);
-    out_.insert(out_.end(), p, p + sizeof(T));
+    put_bytes(&v, sizeof(T));
   }
-  void put_bytes(const unsigned char* p, size_t n) { out_.insert(out_.end(), p, p + n); }
+  void put_bytes(const void* p, size_t n) {
+    // resize and copy, not insert: GCC 12 at -O3 takes insert of a few bytes for an overflow.
+    const size_t at = out_.size();
+    out_.resize(at + n);
+    if (n > 0) std::memcpy(out_.data() + at, p, n);
+  }
   void pad4() {
     while (out_.size() % 4 != 0) out_.push_back(0);
   }
