@@ -85,6 +85,9 @@ int GameApp::start() {
   engine::WorldSettings settings;
   settings.seed = options_.seed;
   world_ = std::make_unique<engine::World>(settings);
+  // Created when first written; one that cannot be is logged and the game goes on without.
+  world_->set_disk_cache(
+      engine::DiskCache(options_.cache_dir.empty() ? engine::default_cache_dir() : fs::path(options_.cache_dir)));
   engine::Log& log = world_->log();
   log.set_echo(true);
   log.open_file(data_dir_ / "log.txt");

@@ -26,6 +26,7 @@ const char* usage() {
   return "usage: rescuehero [options]\n"
          "  --headless            no window, no audio device; fixed 1/60 s frames, as fast as possible\n"
          "  --data-dir DIR        saved progress, statistics events and log\n"
+         "  --cache-dir DIR       data kept to start faster, made again when missing (navigation meshes)\n"
          "  --scene INDEX|NAME    start in this scene instead of the splash screen\n"
          "  --set KEY=VALUE       write an integer into the saved progress before starting (repeatable)\n"
          "  --seconds S           stop after S seconds of simulated real time\n"
@@ -82,6 +83,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.help = true;
     } else if (arg == "--data-dir") {
       if (!value(i, arg, out.data_dir)) return false;
+    } else if (arg == "--cache-dir") {
+      if (!value(i, arg, out.cache_dir)) return false;
     } else if (arg == "--scene") {
       if (!value(i, arg, out.scene)) return false;
     } else if (arg == "--content") {

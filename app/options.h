@@ -25,6 +25,7 @@ struct ScreenshotRequest {
 struct Options {
   bool headless = false;
   std::string data_dir;             // empty: the default data directory
+  std::string cache_dir;            // empty: the default cache folder (engine::default_cache_dir)
   std::string scene;                // index or name; empty: the splash screen
   std::vector<std::pair<std::string, int32_t>> sets;
   std::optional<double> seconds;    // stop after this much simulated real time

@@ -20,7 +20,8 @@ for case in "1 0" "1 9" "2 5" "2 9"; do
   key=CurrentLevel
   [ "$1" = 2 ] && key=CurrentLevel2
   rm -rf "$tmp/data"
-  line=$("${pin[@]}" "$BIN" --headless --autoplay --content "$CONTENT" --data-dir "$tmp/data" --scene KX_GamePlay \
+  line=$("${pin[@]}" "$BIN" --headless --autoplay --content "$CONTENT" --data-dir "$tmp/data" --cache-dir "$tmp/cache" \
+    --scene KX_GamePlay \
     --set Mode="$1" --set "$key=$2" 2>/dev/null | tail -n 1)
   echo "autoplay mode $1 level $2: ${line#autoplay: }"
   game=$(sed -nE 's/.* in ([0-9.]+) game s, ([0-9.]+) wall s.*/\1/p' <<<"$line")

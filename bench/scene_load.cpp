@@ -1,13 +1,19 @@
 // How long one scene takes to load into a fresh World with every engine and
 // game component type registered and the engine systems attached, as the game
 // loads it: reading the file, creating the objects, resolving references and
-// running every wake and enable.
+// running every wake and enable. Then how long its navigation mesh takes,
+// apart: built with Recast into an empty cache folder (a first start), then
+// loaded from the file that build wrote (every later start).
 //
 //   bench_scene_load [CONTENT_ROOT [SCENE_NAME]]   (default: the source tree's content/, KX_GamePlay)
 //
-// prints `scene_load file=<f> ms=<x>`, and on standard error what the load
-// reported (problems, unknown component types). A scene that is not in the
-// scene list is skipped with a message.
+// prints
+//   scene_load file=<f> ms=<x>
+//   nav_mesh built ms=<x>
+//   nav_mesh cached ms=<x>
+// and on standard error what the load reported (problems, unknown component
+// types) and the mesh's size. A scene that is not in the scene list is
+// skipped with a message.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -74,7 +80,31 @@ int main(int argc, char** argv) {
     for (const std::string& t : types) std::fprintf(stderr, " %s", t.c_str());
   }
   std::fprintf(stderr, "\n");
+
+  // The navigation mesh: cold (nothing kept yet), then warm (the file just written).
+  engine::NavigationSystem& nav = systems.navigation();
+  if (nav.build_count() > 0)
+    std::fprintf(stderr, "nav_mesh: the scene load itself built the mesh %u times (in scene_load's time)\n",
+                 nav.build_count());
+  world.set_disk_cache(engine::DiskCache(fs::path(data_dir) / "cache"));
+  bool nav_ok = true;
+  for (const char* kind : {"built", "cached"}) {
+    const auto nav_begin = std::chrono::steady_clock::now();
+    const bool built = nav.build(world);
+    const double nav_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - nav_begin).count();
+    const bool want_cached = std::string(kind) == "cached";
+    if (!built || nav.last_build_from_cache() != want_cached) {
+      std::fprintf(stderr, "nav_mesh %s: %s\n", kind, built ? "not what was expected of the cache" : "no mesh");
+      nav_ok = false;
+      break;
+    }
+    std::printf("nav_mesh %s ms=%.2f\n", kind, nav_ms);
+    std::fflush(stdout);
+  }
+  const engine::NavBuildStats& stats = nav.last_build();
+  std::fprintf(stderr, "nav_mesh: %d boxes, %d tiles, %d polygons\n", stats.boxes, stats.tiles, stats.polygons);
   systems.detach(world);
   fs::remove_all(data_dir);
-  return loaded ? 0 : 2;
+  return loaded && nav_ok ? 0 : 2;
 }

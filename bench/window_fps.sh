@@ -33,7 +33,8 @@ report() {  # label, then the run's arguments
   local label=$1 status=0
   shift
   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$bin" --content "$content" --data-dir "$tmp/data-$RANDOM" --scene KX_GamePlay "$@" --frame-stats \
+    "$bin" --content "$content" --data-dir "$tmp/data-$RANDOM" --cache-dir "$tmp/cache" --scene KX_GamePlay "$@" \
+    --frame-stats \
     >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
   line=$(grep -m1 '^frame-stats:' "$tmp/stdout" || true)
   if [ "$status" -ne 0 ] || [ -z "$line" ]; then

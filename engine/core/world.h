@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/disk_cache.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -145,6 +146,9 @@ class World {
   }
   void remove_system(WorldSystem* system);
   Log& log() { return log_; }
+  // Where the engine keeps data it can make again (disk_cache.h); none by default.
+  const DiskCache& disk_cache() const { return disk_cache_; }
+  void set_disk_cache(DiskCache cache) { disk_cache_ = std::move(cache); }
   Random& random() { return random_; }
   Input& input() { return input_; }
 
@@ -222,6 +226,7 @@ class World {
   Time time_;
   double fixed_accumulator_ = 0.0;
   Log log_;
+  DiskCache disk_cache_;
   Random random_;
   Input input_;
   Services* services_ = nullptr;

@@ -8,6 +8,10 @@
 // column, the whole height it fills (so the inside is solid and the ground
 // under a building never becomes a walkable pocket). A box's top is walkable
 // where it is flat enough.
+//
+// Built meshes are kept on disk between runs (nav_mesh_cache.h): a change to
+// what this makes of the same boxes and settings must bump
+// kNavMeshFormatVersion there, or older kept meshes would be taken for new ones.
 #include <memory>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -108,7 +109,13 @@ bool NavigationSystem::build(World& world) {
   query_.reset();
   mesh_.reset();
   std::string error;
-  mesh_ = build_nav_mesh(boxes, settings_, stats_, error);
+  const bool cached = world.disk_cache().enabled();
+  const uint64_t key = cached ? nav_mesh_key(boxes, settings_) : 0;
+  from_cache_ = cached && load_cached(world, key, boxes.size());
+  if (!from_cache_) {
+    mesh_ = build_nav_mesh(boxes, settings_, stats_, error);
+    if (mesh_ && cached) store_cached(world, key);
+  }
   build_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
   if (!error.empty()) world.log().error(error);
   if (!mesh_) return false;
@@ -120,8 +127,30 @@ bool NavigationSystem::build(World& world) {
     return false;
   }
   world.log().info("navigation mesh: " + std::to_string(stats_.boxes) + " boxes, " + std::to_string(stats_.tiles) +
-                   " tiles, " + std::to_string(stats_.polygons) + " polygons");
+                   " tiles, " + std::to_string(stats_.polygons) + " polygons" +
+                   (from_cache_ ? " (from cache)" : " (built)"));
   return true;
+}
+
+bool NavigationSystem::load_cached(World& world, uint64_t key, size_t box_count) {
+  const DiskCache& cache = world.disk_cache();
+  std::vector<unsigned char> file;
+  if (!cache.read(kNavMeshCacheArea, key, file, kMaxNavMeshFileBytes)) return false;
+  std::string why;
+  mesh_ = load_nav_mesh(file, key, stats_, why);
+  if (mesh_ && stats_.boxes == static_cast<int32_t>(box_count)) return true;
+  if (why.empty()) why = "made for another number of boxes";
+  mesh_.reset();
+  stats_ = NavBuildStats{};
+  world.log().info("navigation mesh: ignoring the cache file '" + cache.entry_path(kNavMeshCacheArea, key).string() +
+                   "' (" + why + "); building it again");
+  return false;
+}
+
+void NavigationSystem::store_cached(World& world, uint64_t key) {
+  std::string error;
+  if (!world.disk_cache().write(kNavMeshCacheArea, key, save_nav_mesh(*mesh_, stats_, key), error))
+    world.log().info("navigation mesh: not kept in the cache: " + error);
 }
 
 void NavigationSystem::refresh(World& world) {

@@ -19,6 +19,12 @@
 //     Moving a static box is not noticed: call build() after doing so.
 // Queries refresh against the world of the last frame, build or refresh.
 //
+// Built meshes are kept in the world's disk cache when it has one
+// (World::disk_cache, nav_mesh_cache.h): a build of the same boxes, placed
+// the same, with the same settings, loads the kept mesh instead of building
+// it, with the same stats; a kept file that is not right is ignored, and the
+// mesh is built and kept again. The log line of each build says which.
+//
 // Queries (find_path, nearest_point) look for the mesh within
 // NavSettings::search_extents_m of their points. NavAgent walks with them.
 #include <cstdint>
@@ -65,6 +71,8 @@ class NavigationSystem final : public WorldSystem {
   uint32_t build_count() const { return build_count_; }
   const NavBuildStats& last_build() const { return stats_; }
   double last_build_ms() const { return build_ms_; }  // wall time of the last build, for tools
+  // The last build's mesh was loaded from the disk cache, not built.
+  bool last_build_from_cache() const { return from_cache_; }
 
   // The straight path from `from` to `to` over the mesh: its corners, from
   // the start (on the mesh) to the end or, when the end cannot be reached,
@@ -79,6 +87,11 @@ class NavigationSystem final : public WorldSystem {
  private:
   // Fills boxes_ with the world's static boxes; returns their fingerprint.
   uint64_t gather(World& world);
+  // The mesh kept under `key` in the world's disk cache, into mesh_ and
+  // stats_; false when there is none or it is not right (logged).
+  bool load_cached(World& world, uint64_t key, size_t box_count);
+  // Keeps the mesh just built under `key` (a failure is logged).
+  void store_cached(World& world, uint64_t key);
   void refresh_if_bound();
 
   NavSettings settings_;
@@ -91,6 +104,7 @@ class NavigationSystem final : public WorldSystem {
   std::unique_ptr<dtQueryFilter> filter_;
   NavBuildStats stats_;
   double build_ms_ = 0.0;
+  bool from_cache_ = false;
   uint32_t build_count_ = 0;
   uint64_t built_fingerprint_ = 0;
   bool built_once_ = false;

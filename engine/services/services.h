@@ -25,4 +25,10 @@ struct Services {
 // (an absolute XDG_DATA_HOME only), else ~/.local/share/rescuehero.
 std::filesystem::path default_data_dir();
 
+// Where data the game can make again (navigation meshes...) is kept when no
+// `--cache-dir` is given: $XDG_CACHE_HOME/rescuehero (an absolute
+// XDG_CACHE_HOME only), else ~/.cache/rescuehero; empty, so nothing is kept,
+// when there is no home directory.
+std::filesystem::path default_cache_dir();
+
 }  // namespace engine

@@ -35,6 +35,7 @@ data="$tmp/data"
 rejects "unknown option" --bogus
 rejects "seconds that are not a number" --headless --data-dir "$data" --seconds x
 rejects "--set without a value" --headless --data-dir "$data" --set Coins
+rejects "--cache-dir without a value" --headless --data-dir "$data" --cache-dir
 rejects "--dump without --at" --headless --data-dir "$data" --dump "$tmp/world.yaml"
 rejects "--frame-stats without a window" --headless --data-dir "$data" --frame-stats
 rejects "an input file that does not exist" --headless --content "$CONTENT" --data-dir "$data" \
@@ -45,7 +46,8 @@ rejects "an input file that does not exist" --headless --content "$CONTENT" --da
 status=$?
 if [ "$status" -ne 0 ]; then
   bad "--help: exit $status, expected 0"
-elif ! grep -q -- '--check-data' "$tmp/out" || ! grep -q -- '--frame-stats' "$tmp/out"; then
+elif ! grep -q -- '--check-data' "$tmp/out" || ! grep -q -- '--frame-stats' "$tmp/out" ||
+  ! grep -q -- '--cache-dir' "$tmp/out"; then
   bad "--help: the usage on stdout does not list the options: $(head -3 "$tmp/out")"
 fi
 

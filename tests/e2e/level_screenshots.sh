@@ -52,7 +52,7 @@ play() {  # mode level -> pictures in $shots_root/mMlL, the run's lines in $tmp/
   mkdir -p "$shots_root/$name"
   xvfb-run -a -s "-screen 0 1280x720x24" \
     "$BIN" --content "$CONTENT" --scene KX_GamePlay --autoplay --set Mode="$mode" --set "$key=$level" \
-    --data-dir "$tmp/data-$name" --screenshot-steps "$shots_root/$name" \
+    --data-dir "$tmp/data-$name" --cache-dir "$tmp/cache" --screenshot-steps "$shots_root/$name" \
     --window-size 640x360 --seconds 900 >"$tmp/$name.stdout" 2>"$tmp/$name.stderr"
 }
 export -f play

@@ -26,8 +26,23 @@ fail() {
   exit 1
 }
 
+# One cache folder for the levels run by the same build of the binary: they
+# build the same navigation mesh, so the first level there writes it and the
+# others load it (runs at the same time each replace the file whole). It is in
+# the system's temporary folder, not the user's ~/.cache, and named after the
+# binary's time and size, so a rebuilt engine never loads a mesh an older one
+# made; the folders of builds not run for a day are removed.
+cache_root="${TMPDIR:-/tmp}/rescuehero-e2e-cache-$(id -u)"
+cache="$cache_root/$(stat -c '%Y-%s' "$BIN")"
+if mkdir -p -m 700 "$cache_root" 2>/dev/null && [ -O "$cache_root" ] && [ ! -L "$cache_root" ]; then
+  find "$cache_root" -mindepth 1 -maxdepth 1 -type d -mtime +0 -exec rm -rf {} + 2>/dev/null
+else
+  cache="$tmp/cache"  # not a folder of ours: this run keeps its own
+fi
+
 # The level just unlocked, so completing it opens the next one.
-"$BIN" --headless --autoplay --content "$CONTENT" --data-dir "$tmp" --scene KX_GamePlay --seconds "$LIMIT_S" \
+"$BIN" --headless --autoplay --content "$CONTENT" --data-dir "$tmp" --cache-dir "$cache" --scene KX_GamePlay \
+  --seconds "$LIMIT_S" \
   --set Mode="$MODE" --set "$level_key=$LEVEL" --set "$lock_key=$LEVEL" --set Coins="$COINS_BEFORE" \
   >"$tmp/stdout" 2>"$tmp/stderr"
 status=$?

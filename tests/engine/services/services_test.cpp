@@ -53,4 +53,24 @@ TEST(DefaultDataDir, FollowsTheEnvironmentInOrder) {
   }
 }
 
+TEST(DefaultCacheDir, FollowsTheEnvironmentInOrder) {
+  struct Case {
+    const char* xdg_cache_home;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg-cache", "/home/a", "/xdg-cache/rescuehero"},
+      {"", "/home/a", "/home/a/.cache/rescuehero"},
+      {"relative-xdg", "/home/a", "/home/a/.cache/rescuehero"},
+      {nullptr, "/home/b", "/home/b/.cache/rescuehero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ScopedEnv xdg("XDG_CACHE_HOME", c.xdg_cache_home);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(engine::default_cache_dir(), std::filesystem::path(c.expected));
+  }
+}
+
 }  // namespace
