@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `rescuehero --check-data`: the shipped content has no problems; a copy of it
 # broken in several places reports each problem once, as `file:line: message`,
-# at the file and line of the fault.
+# at the file and line of the fault, inside the parts a scene instances too.
 #
 #   bash check_data.sh <path-to-rescuehero> <content-dir>
 set -u
@@ -55,6 +55,31 @@ sed -i -E '/^model:/a\  BrokenModel: {file: ../models/broken.gltf}\n  GoneModel:
 broken_model_line=$(grep -n -m1 'BrokenModel:' "$assets" | cut -d: -f1)
 gone_model_line=$(grep -n -m1 'GoneModel:' "$assets" | cut -d: -f1)
 
+# 6. Instances: a part instanced twice with a misspelt field inside it (one problem, in
+#    the part), an override of a field its component does not have, a part that is not there.
+part="$copy/parts/e2e/bench.yaml"
+mkdir -p "$(dirname "$part")"
+cat >"$part" <<'PART'
+object:
+  name: Bench
+  components:
+    - type: MeshRenderer
+      mesh: box
+      material: Grass
+      cast_shadow: false
+PART
+part_line=$(grep -n -m1 'cast_shadow:' "$part" | cut -d: -f1)
+cat >>"$copy/scenes/gameplay.yaml" <<'ENTRIES'
+  - {instance: parts/e2e/bench.yaml, name: BenchA}
+  - instance: parts/e2e/bench.yaml
+    name: BenchB
+    overrides:
+      - components: [{type: MeshRenderer, shine: 2}]
+  - instance: parts/e2e/gone.yaml
+ENTRIES
+override_line=$(line_of scenes/gameplay.yaml 'shine: 2')
+gone_line=$(line_of scenes/gameplay.yaml 'instance: parts/e2e/gone.yaml')
+
 "$BIN" --check-data --content "$copy" >"$tmp/broken.out" 2>"$tmp/broken.err"
 status=$?
 [ "$status" -ne 0 ] || fail "broken content: exit 0, expected non-zero"
@@ -67,13 +92,16 @@ done <"$tmp/broken.out"
 # expect_problem FILE LINE WORD WHAT: exactly one problem at FILE:LINE naming WORD.
 expect_problem() {
   local found
-  found=$(grep -c -E "(^|/)$1:$2: .*$3" "$tmp/broken.out")
+  found=$(grep -E "(^|/)${1//./\\.}:$2: " "$tmp/broken.out" | grep -c -F "$3")
   [ "$found" -eq 1 ] || fail "$4: expected one problem at $1:$2 naming '$3', found $found; output:
 $(cat "$tmp/broken.out")"
 }
 expect_problem "$manager" "$unknown_line" "soundCountre" "unknown field"
 expect_problem "$manager" "$ref_line" "NoSuchHero" "missing object"
 expect_problem "$level" "$type_line" "abc" "wrong value type"
+expect_problem parts/e2e/bench.yaml "$part_line" "unknown field 'cast_shadow' of MeshRenderer" "field in an instanced part"
+expect_problem scenes/gameplay.yaml "$override_line" "unknown field 'shine' of MeshRenderer" "override of a missing field"
+expect_problem scenes/gameplay.yaml "$gone_line" "no content file 'parts/e2e/gone.yaml'" "instance of a missing part"
 short=$(grep -c -E "(^|/)stored/Ambulance2\.yaml:[0-9]+: .*'Patients'.*needs at least 20 entries, has 19" "$tmp/broken.out")
 [ "$short" -eq 1 ] || fail "short list: expected one problem in stored/Ambulance2.yaml naming 'Patients'; output:
 $(cat "$tmp/broken.out")"
@@ -86,7 +114,7 @@ $(cat "$tmp/broken.out")"
 done
 
 count=$(grep -c . "$tmp/broken.out")
-[ "$count" -eq 6 ] || fail "expected 6 problems, got $count:
+[ "$count" -eq 9 ] || fail "expected 9 problems, got $count:
 $(cat "$tmp/broken.out")"
 
 echo "PASS: check-data accepts the shipped content and locates each fault"

@@ -291,6 +291,8 @@ objects:
                        EXPECT_EQ(r.lights[1].get(), &w.object("Shed"));
                        EXPECT_EQ(r.peer.get(), &r);  // not overridden: still the file's own
                      }},
+        // The first override's references into the list it set must not be
+        // written once the second has replaced that list (ASan sees it).
         InstanceCase{"LaterOverrideOfTheSameFieldWins", R"(
 objects:
   - instance: parts/lamp.yaml
