@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/touch_controls.h"
 #include "game/rescue/ambulance_controller.h"
+#include "game/rescue/ambulance_levels.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
 #include "tests/support/rescue_fixture.h"
@@ -130,7 +132,8 @@ testing::AssertionResult same_rotation(const engine::Quat& a, const engine::Quat
 }
 
 // ---------------------------------------------------------------------------
-// The levels of the shared shape, each with its camera angles and hero turns.
+// The levels of the shared shape: the same five steps, with the camera
+// angles and hero turns each level's record gives as the shape's parameters.
 
 struct Angles {
   float h, v;
@@ -139,10 +142,39 @@ struct Angles {
 struct ShapeCase {
   std::string name;
   int mode, level;
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// What a level's parameters say: camera angles "H V", a turn "yaw N", the snap.
+struct ShapeParams {
   Angles a, b, c, d;  // step 1 beginning, step 1 arrival, step 4 beginning, step 4 arrival and step 6 beginning
   std::optional<float> yaw_at_4, yaw_at_6;
   bool snaps;  // the check-up puts the hero on WP0
-  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+  explicit ShapeParams(const game::AmbulanceLevels& level) {
+    const auto& p = level.ShapeParams;
+    auto angles = [&p](const char* name) {
+      Angles out{};
+      std::istringstream(p.at(name)) >> out.h >> out.v;
+      return out;
+    };
+    auto turn = [&p](const char* name) -> std::optional<float> {
+      auto it = p.find(name);
+      if (it == p.end()) return std::nullopt;
+      std::istringstream in(it->second);
+      std::string verb;
+      float yaw = 0.f;
+      in >> verb >> yaw;
+      return yaw;
+    };
+    a = angles("A");
+    b = angles("B");
+    c = angles("C");
+    d = angles("D");
+    yaw_at_4 = turn("turn4");
+    yaw_at_6 = turn("turn6");
+    snaps = p.count("snap") > 0;
+  }
 };
 
 class RescueShapeSteps : public testing::TestWithParam<ShapeCase> {
@@ -151,9 +183,10 @@ class RescueShapeSteps : public testing::TestWithParam<ShapeCase> {
 };
 
 TEST_P(RescueShapeSteps, RunFromThePickUpToTheDoor) {
-  const ShapeCase& c = GetParam();
-  w.drive_to_the_casualty(c.mode, c.level);
+  w.drive_to_the_casualty(GetParam().mode, GetParam().level);
   game::KX_GameManager& m = w.manager();
+  ASSERT_EQ(m.current_level().StepShape.name, "FiveStepShape");
+  const ShapeParams c(m.current_level());
   w.step_out();
   w.game_seconds(4.9);
   EXPECT_EQ(m.WorkingCount, 0) << "the panel waits 5 s";
@@ -252,21 +285,13 @@ TEST_P(RescueShapeSteps, RunFromThePickUpToTheDoor) {
   EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , RescueShapeSteps,
-    testing::Values(
-        ShapeCase{"City4", 1, 4, {83, -19}, {12, -18}, {-54, -19}, {-182, -28}, 278.f, 83.f, true},
-        ShapeCase{"City7", 1, 7, {90, -19}, {0, -18}, {-55, -20}, {93, -28}, {}, {}, true},
-        ShapeCase{"City8", 1, 8, {82, -20}, {-74, -18}, {-74, -18}, {88, -28}, -90.f, {}, true},
-        ShapeCase{"Jungle0", 2, 0, {-228, -18}, {-217, -30}, {-31, -21}, {-215, -26}, {}, {}, true},
-        ShapeCase{"Jungle1", 2, 1, {0, -18}, {-85, -10}, {140, -27}, {300, -28}, {}, {}, true},
-        ShapeCase{"Jungle2", 2, 2, {255, -29}, {255, -30}, {116, -25}, {-84, -28}, {}, {}, true},
-        ShapeCase{"Jungle3", 2, 3, {-55, -24}, {-168, -23}, {-230, -23}, {-16, -28}, {}, {}, true},
-        ShapeCase{"Jungle4DoesNotSnap", 2, 4, {-45, -20}, {-50, -25}, {-211, -21}, {-53, -28}, {}, {}, false},
-        ShapeCase{"Jungle6", 2, 6, {-90, -22}, {-185, -20}, {86, -25}, {294, -28}, {}, {}, true},
-        ShapeCase{"Jungle8", 2, 8, {141, -24}, {142, -21}, {-18, -21}, {140, -28}, {}, {}, true},
-        ShapeCase{"Jungle9", 2, 9, {254, -25}, {148, -20}, {72, -20}, {229, -28}, {}, {}, true}),
-    rh_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(, RescueShapeSteps,
+                         testing::Values(ShapeCase{"City4", 1, 4}, ShapeCase{"City7", 1, 7}, ShapeCase{"City8", 1, 8},
+                                         ShapeCase{"Jungle0", 2, 0}, ShapeCase{"Jungle1", 2, 1},
+                                         ShapeCase{"Jungle2", 2, 2}, ShapeCase{"Jungle3", 2, 3},
+                                         ShapeCase{"Jungle4", 2, 4}, ShapeCase{"Jungle6", 2, 6},
+                                         ShapeCase{"Jungle8", 2, 8}, ShapeCase{"Jungle9", 2, 9}),
+                         rh_test::CaseName());
 
 // ---------------------------------------------------------------------------
 // A working point replaces the one before it in the same moment.
