@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/ui_renderer.h"
