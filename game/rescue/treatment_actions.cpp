@@ -5,8 +5,8 @@
 #include <array>
 
 #include "engine/anim/animator.h"
+#include "engine/control/car_controller.h"
 #include "engine/core/world.h"
-#include "engine/physics/car_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/minimap.h"

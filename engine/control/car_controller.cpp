@@ -1,10 +1,10 @@
-#include "engine/physics/car_controller.h"
+#include "engine/control/car_controller.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/control/control_input.h"
 #include "engine/core/world.h"
-#include "engine/physics/control_input.h"
 #include "engine/ui/touch_controls.h"
 
 namespace engine {
