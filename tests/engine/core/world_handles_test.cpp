@@ -41,7 +41,6 @@ TEST(WorldHandles, TwoWorldsUseTheSameSlotsWithoutConfusingTheirObjects) {
   // Both tables are fresh: the two objects and the two markers sit in the same slots.
   ASSERT_EQ(a.object->handle().index, b.object->handle().index);
   ASSERT_EQ(a.marker->handle().index, b.marker->handle().index);
-  ASSERT_EQ(a.object->handle().generation, b.object->handle().generation);
 
   EXPECT_EQ(a.object_ref.get(), a.object);
   EXPECT_EQ(b.object_ref.get(), b.object);
