@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/engine_systems.h"
 #include "engine/register_types.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/content.h"
@@ -109,7 +110,7 @@ int GameApp::start() {
   for (const engine::Problem& p : render_assets_->load(content_root)) log.error(p.to_string());
   world_->add_system(render_assets_.get());
   if (!options_.headless) {
-    audio_ = std::make_unique<engine::AudioOutput>(log);
+    audio_ = std::make_unique<engine::AudioOutput>(log, &engine::Camera::active_object);
     if (audio_->open(content_root)) world_->add_system(audio_.get());
   }
   if (content_->scene_count() == 0) {

@@ -9,6 +9,7 @@
 
 #include "app/game_app.h"
 #include "engine/core/world.h"
+#include "engine/platform/advert_overlay.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/input_pump.h"
 #include "engine/platform/keys.h"
@@ -16,7 +17,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/services/services.h"
-#include "engine/ui/advert_overlay.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
-#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -27,17 +26,16 @@ bool AudioOutput::open(const std::filesystem::path& content_root) {
 }
 
 void AudioOutput::end_frame(World& world) {
-  collect_voices(world, bank_, voices_);
+  collect_voices(world, bank_, listener_ ? listener_(world) : nullptr, voices_);
   device_.submit(voices_, AudioSource::global_pause());
 }
 
-void collect_voices(World& world, const SoundBank& bank, std::vector<Voice>& out) {
+void collect_voices(World& world, const SoundBank& bank, const GameObject* heard_from, std::vector<Voice>& out) {
   out.clear();
-  const Camera* camera = Camera::active(world);
   Listener listener;
-  if (camera) {
-    listener.position = camera->game_object().position();
-    listener.right = camera->game_object().right();
+  if (heard_from) {
+    listener.position = heard_from->position();
+    listener.right = heard_from->right();
   }
   world.for_each_object([&](GameObject& object) {
     if (!object.active_in_hierarchy()) return;
@@ -49,7 +47,7 @@ void collect_voices(World& world, const SoundBank& bank, std::vector<Voice>& out
       source->length_s = clip->length_s();
       const float volume = std::clamp(source->volume, 0.f, 1.f);
       StereoGain gain{volume, volume};
-      if (source->spatial && camera) {
+      if (source->spatial && heard_from) {
         const StereoGain heard = spatial_gain(object.position(), listener);
         gain = {volume * heard.left, volume * heard.right};
       }

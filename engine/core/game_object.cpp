@@ -7,7 +7,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : Object(world.handles_), world_(&world), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -86,6 +87,7 @@ Component* GameObject::get_component(const TypeInfo& type) const {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
   ++world_->structure_version_;
   component->object_ = this;
+  component->take_handle(world_->handles_);
   components_.push_back(std::move(component));
   return *components_.back();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// World: owns every object of the running game and runs the frame.
+// World: owns every object of the running game, with the handle table their
+// handles come from (engine/core/handle.h), and runs the frame.
 //
 // One frame (step_frame), in this order:
 //   1. start point: on_start of components that became live, in that order
@@ -223,6 +224,7 @@ class World {
   // The copy of `original` under `parent`, not yet placed in the scene.
   GameObject& copy_tree(const GameObject& original, GameObject* parent);
 
+  HandleTable handles_;  // first in, last out: every object's handle comes from it
   Time time_;
   double fixed_accumulator_ = 0.0;
   Log log_;

@@ -14,9 +14,9 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/bullet_vehicle.h"
-#include "engine/physics/car_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/wheeled_vehicle.h"
 
 namespace engine {
 
@@ -313,7 +313,7 @@ struct BulletBackend::Impl {
   std::vector<Rigidbody*> live_carriers;         // per live collider: its attached_body()
   std::vector<ColliderRecord*> live_records;     // per live collider once looked up
   std::vector<std::pair<GameObject*, Rigidbody*>> walk;  // objects to gather, with the body above them
-  std::vector<CarController*> cars;  // on active objects, enabled or not
+  std::vector<WheeledVehicle*> cars;  // on active objects, enabled or not
   std::vector<std::pair<Collider*, Collider*>> pairs;
   std::unordered_set<uint64_t> warned;
 
@@ -382,7 +382,7 @@ bool BulletBackend::Impl::gather(World& world) {
     for (const auto& owned : o->components()) {
       Component* c = owned.get();
       if (!c->alive()) continue;
-      if (auto* car = dynamic_cast<CarController*>(c)) cars.push_back(car);
+      if (auto* car = dynamic_cast<WheeledVehicle*>(c)) cars.push_back(car);
       if (!c->is_live()) continue;
       if (auto* body = dynamic_cast<Rigidbody*>(c)) {
         live_bodies.push_back(body);
@@ -674,7 +674,7 @@ void BulletBackend::Impl::rebuild(BodyRecord& record) {
 }
 
 void BulletBackend::Impl::sync_vehicles(World& world) {
-  for (CarController* car : cars) {
+  for (WheeledVehicle* car : cars) {
     auto it = vehicle_index.find(key_of(car->handle()));
     VehicleRecord* record = it == vehicle_index.end() ? nullptr : it->second;
     if (!record) {
@@ -687,7 +687,7 @@ void BulletBackend::Impl::sync_vehicles(World& world) {
     record->seen = pass;
     Rigidbody* rb = car->game_object().get_component<Rigidbody>();
     BodyRecord* body = rb && rb->is_live() ? find_body(rb) : nullptr;
-    if (!rb) warn_once(world, *car, "a CarController needs a Rigidbody on its object");
+    if (!rb) warn_once(world, *car, "a " + car->type().name + " needs a Rigidbody on its object");
     if (!body) {
       record->vehicle.reset();
       record->body = nullptr;
@@ -773,7 +773,7 @@ void BulletBackend::Impl::step(World& world, float dt) {
   }
   for (auto& v : vehicles) {
     if (!v->vehicle || !v->vehicle->simulated()) continue;
-    auto* car = resolve<CarController>(v->car);
+    auto* car = resolve<WheeledVehicle>(v->car);
     if (!car) continue;
     const DriveCommand hold{0.f, 1.f, car->command().steer};
     v->vehicle->drive(car->is_live() ? car->command() : hold, *car, dt);
@@ -795,7 +795,7 @@ void BulletBackend::Impl::step(World& world, float dt) {
     rb->velocity = to_vec(body.getLinearVelocity());
     rb->angular_velocity = to_vec(body.getAngularVelocity());
   }
-  for (CarController* car : cars) {
+  for (WheeledVehicle* car : cars) {
     auto it = vehicle_index.find(key_of(car->handle()));
     const VehicleRecord* record = it == vehicle_index.end() ? nullptr : it->second;
     car->set_vehicle_report(record && record->vehicle ? record->vehicle->report() : VehicleReport{});

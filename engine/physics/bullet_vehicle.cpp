@@ -20,7 +20,7 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
-VehicleSettings VehicleSettings::of(const CarController& car, float chassis_mass) {
+VehicleSettings VehicleSettings::of(const WheeledVehicle& car, float chassis_mass) {
   const auto positive = [](float v, float least) { return std::isfinite(v) ? std::max(v, least) : least; };
   return VehicleSettings{
       .wheel_radius = positive(car.wheel_radius, 0.05f),
@@ -89,7 +89,7 @@ void BulletVehicle::set_simulated(bool simulated) {
   in_world_ = simulated;
 }
 
-void BulletVehicle::drive(const DriveCommand& command, const CarController& car, float dt) {
+void BulletVehicle::drive(const DriveCommand& command, const WheeledVehicle& car, float dt) {
   const float mass = settings_.chassis_mass;
   const float speed_kmh = vehicle_->getCurrentSpeedKmHour();
   float engine = std::clamp(command.engine, -1.f, 1.f);

@@ -1,5 +1,5 @@
 #pragma once
-// BulletVehicle: the wheels of one CarController, a btRaycastVehicle acting
+// BulletVehicle: the wheels of one WheeledVehicle, a btRaycastVehicle acting
 // on the chassis body. Owned by BulletBackend, which removes it before the
 // chassis body goes; only engine/physics sources include this header.
 #include <memory>
@@ -7,7 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
-#include "engine/physics/car_controller.h"
+#include "engine/physics/wheeled_vehicle.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct VehicleSettings {
   float chassis_mass;
   friend bool operator==(const VehicleSettings&, const VehicleSettings&) = default;
 
-  static VehicleSettings of(const CarController& car, float chassis_mass);
+  static VehicleSettings of(const WheeledVehicle& car, float chassis_mass);
 };
 
 class BulletVehicle {
@@ -39,7 +39,7 @@ class BulletVehicle {
   bool simulated() const { return in_world_; }
 
   // Engine, brakes and steering for the next step of dt seconds.
-  void drive(const DriveCommand& command, const CarController& car, float dt);
+  void drive(const DriveCommand& command, const WheeledVehicle& car, float dt);
   VehicleReport report() const;
 
  private:

@@ -11,7 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/events.h"
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 
 namespace engine {
 

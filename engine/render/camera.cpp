@@ -19,6 +19,11 @@ Camera* Camera::active(const World& world) {
   return found;
 }
 
+const GameObject* Camera::active_object(const World& world) {
+  const Camera* camera = active(world);
+  return camera ? &camera->game_object() : nullptr;
+}
+
 void Camera::reflect(TypeBuilder<Camera>& t) {
   t.field<&Camera::field_of_view>("field_of_view")
       .field<&Camera::near_clip>("near_clip")

@@ -14,6 +14,9 @@ class Camera : public Component {
   // The camera the world is seen through: the first live Camera in hierarchy
   // order; nullptr when none is.
   static Camera* active(const World& world);
+  // The active camera's object, nullptr when none is live: where the world
+  // is seen and heard from (the audio's listener, engine/audio/audio_output.h).
+  static const GameObject* active_object(const World& world);
 
   static void reflect(TypeBuilder<Camera>& t);
 };

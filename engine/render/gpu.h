@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 
 namespace engine::gpu {
 

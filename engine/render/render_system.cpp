@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/render_assets.h"
-#include "engine/ui/advert_overlay.h"
 
 namespace engine {
 

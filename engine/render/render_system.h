@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/screen_overlay.h"
 
 namespace engine {
 
-class AdvertOverlay;
 class RenderAssets;
 
 class RenderSystem final : public WorldSystem {
@@ -41,7 +41,7 @@ class RenderSystem final : public WorldSystem {
   // at '\t' (ui_renderer.h); empty hides it.
   void set_overlay(std::string text) { overlay_ = std::move(text); }
   // The advert overlay drawn over everything while it is shown; nullptr for none.
-  void set_advert(const AdvertOverlay* advert) { advert_ = advert; }
+  void set_advert(const ScreenOverlay* advert) { advert_ = advert; }
 
   void render(World& world) override;
   // Frames not drawn leave the picture as it was (a run that only keeps some frames).
@@ -70,7 +70,7 @@ class RenderSystem final : public WorldSystem {
   UiRenderer ui_;
   UiDrawList ui_list_;
   std::string overlay_;
-  const AdvertOverlay* advert_ = nullptr;
+  const ScreenOverlay* advert_ = nullptr;
   const Component* map_drawn_ = nullptr;  // the map whose view the target holds
   GLuint map_texture_ = 0;
   uint64_t frames_ = 0;

@@ -24,7 +24,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/model_data.h"
 #include "engine/render/render_frame.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/gl.h"
 #include "engine/render/font.h"
+#include "engine/render/gl.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/draw_list.h"
 

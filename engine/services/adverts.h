@@ -1,7 +1,7 @@
 #pragma once
 // Adverts: the game's three interstitials. Each request is logged and kept;
 // in a window an overlay shows the latest one for a moment
-// (engine/ui/advert_overlay.h).
+// (engine/platform/advert_overlay.h).
 #include <string>
 #include <vector>
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/control/car_controller.h"
+#include "engine/control/character_controller.h"
+#include "engine/control/flight_system.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/physics/car_controller.h"
-#include "engine/physics/character_controller.h"
-#include "engine/physics/flight_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/touch_controls.h"
 #include "game/hero/kx_flying_car_controller.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/control/flight_system.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/flight_system.h"
 #include "engine/ui/button.h"
 #include "game/autoplay/path_follower.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/control/character_controller.h"
 #include "engine/core/game_object.h"
-#include "engine/physics/character_controller.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/hero/kx_flying_car_controller.h"
 
-#include "engine/physics/flight_system.h"
+#include "engine/control/flight_system.h"
 #include "engine/ui/minimap.h"
 #include "engine/ui/touch_controls.h"
 #include "game/rescue/kx_game_manager.h"

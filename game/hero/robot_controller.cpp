@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/anim/animator.h"
+#include "engine/control/character_controller.h"
 #include "engine/core/world.h"
-#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/touch_controls.h"
 #include "game/hud/kx_ui_handler.h"

@@ -1,9 +1,9 @@
 #include "game/rescue/ambulance_controller.h"
 
+#include "engine/control/car_controller.h"
+#include "engine/control/flight_system.h"
 #include "engine/core/world.h"
-#include "engine/physics/car_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/flight_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/hud/kx_ui_handler.h"

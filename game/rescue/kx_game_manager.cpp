@@ -1,10 +1,10 @@
 #include "game/rescue/kx_game_manager.h"
 
+#include "engine/control/orbit_camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/minimap.h"
-#include "engine/render/orbit_camera.h"
 #include "engine/ui/touch_controls.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/hero/robot_controller.h"

@@ -3,8 +3,8 @@
 // showing the working panel, which begins the next step 5 s later. The heart
 // pump and the spraying are hold actions whose progress bar fills in update.
 #include "engine/anim/animator.h"
+#include "engine/control/car_controller.h"
 #include "engine/core/world.h"
-#include "engine/physics/car_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/minimap.h"

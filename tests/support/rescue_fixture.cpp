@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/control/orbit_camera.h"
 #include "engine/register_types.h"
-#include "engine/render/orbit_camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/touch_controls.h"
 #include "game/register_types.h"

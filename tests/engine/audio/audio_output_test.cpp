@@ -41,7 +41,7 @@ class CollectVoicesTest : public ::testing::Test {
 
   std::vector<Voice> collect() {
     std::vector<Voice> voices;
-    collect_voices(world, bank, voices);
+    collect_voices(world, bank, Camera::active_object(world), voices);
     return voices;
   }
 
@@ -124,7 +124,7 @@ TEST(AudioOutputDevice, OpensOnTheDummyDriverAndPlays) {
   write_file(dir.path() / "assets" / "assets.yaml", "sound: {beep: {file: beep.wav}}\n");
   register_engine_types();
   World world;
-  AudioOutput audio(world.log());
+  AudioOutput audio(world.log(), &Camera::active_object);
   ASSERT_TRUE(audio.open(dir.path())) << world.log().lines().back();
   ASSERT_NE(audio.bank().find("beep"), nullptr);
   EXPECT_EQ(audio.bank().sample_rate_hz(), audio.bank().find("beep")->sample_rate_hz);
@@ -142,7 +142,7 @@ TEST(AudioOutputDevice, WithoutADeviceItLogsOneLineAndStaysSilent) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   TempDir dir;
   World world;
-  AudioOutput audio(world.log());
+  AudioOutput audio(world.log(), &Camera::active_object);
   EXPECT_FALSE(audio.open(dir.path()));
   ASSERT_EQ(world.log().lines().size(), 1u);
   EXPECT_EQ(world.log().lines()[0].rfind("audio: no sound device (", 0), 0u) << world.log().lines()[0];

@@ -2,8 +2,8 @@
 // their events take in a window: SDL's events read by Window::poll_events,
 // through the InputPump (keys and axes, the joystick under the finger), to
 // the CharacterController, which walks relative to the orbit camera.
-#include "engine/physics/character_controller.h"
-#include "engine/render/orbit_camera.h"
+#include "engine/control/character_controller.h"
+#include "engine/control/orbit_camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/touch_controls.h"
 #include "tests/engine/physics/physics_fixture.h"

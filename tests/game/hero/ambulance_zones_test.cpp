@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/physics/car_controller.h"
+#include "engine/control/car_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text_label.h"
 #include "tests/game/hero/hero_world.h"

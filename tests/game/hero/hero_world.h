@@ -13,9 +13,9 @@
 
 #include <string>
 
+#include "engine/control/flight_system.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/flight_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/minimap.h"

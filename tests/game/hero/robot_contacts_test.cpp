@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/physics/character_controller.h"
+#include "engine/control/character_controller.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/touch_controls.h"
 #include "game/hero/robot_controller.h"

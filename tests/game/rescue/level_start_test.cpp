@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/orbit_camera.h"
+#include "engine/control/orbit_camera.h"
 #include "engine/ui/text_label.h"
 #include "game/rescue/kx_game_manager.h"
 #include "tests/support/rescue_fixture.h"

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/control/orbit_camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
-#include "engine/render/orbit_camera.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"
 #include "tests/support/rescue_fixture.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/orbit_camera.h"
+#include "engine/control/orbit_camera.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/touch_controls.h"
 #include "game/rescue/ambulance_controller.h"

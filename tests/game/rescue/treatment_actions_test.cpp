@@ -11,7 +11,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
-#include "engine/physics/car_controller.h"
+#include "engine/control/car_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"

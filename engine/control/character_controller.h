@@ -29,8 +29,8 @@
 // Without a physics simulation in the world it moves freely and does not fall.
 #include <string>
 
+#include "engine/control/control_input.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/control_input.h"
 #include "engine/ui/touch_controls.h"
 
 namespace engine {

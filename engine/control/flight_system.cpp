@@ -1,11 +1,11 @@
-#include "engine/physics/flight_system.h"
+#include "engine/control/flight_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/control/control_input.h"
 #include "engine/core/world.h"
-#include "engine/physics/control_input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/touch_controls.h"
 

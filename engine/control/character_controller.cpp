@@ -1,15 +1,15 @@
-#include "engine/physics/character_controller.h"
+#include "engine/control/character_controller.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/control/control_input.h"
+#include "engine/control/orbit_camera.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_backend.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/control_input.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/orbit_camera.h"
 #include "engine/ui/touch_controls.h"
 
 namespace engine {

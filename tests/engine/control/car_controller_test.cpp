@@ -3,9 +3,9 @@
 // the follow camera behind it.
 #include <cmath>
 
+#include "engine/control/car_controller.h"
+#include "engine/control/vehicle_follow_camera.h"
 #include "engine/physics/bullet_backend.h"
-#include "engine/physics/car_controller.h"
-#include "engine/physics/vehicle_follow_camera.h"
 #include "engine/ui/touch_controls.h"
 #include "tests/engine/physics/physics_fixture.h"
 

@@ -6,19 +6,21 @@
 // the seconds left. A tap or click anywhere, Escape, Return or Space closes
 // it early. While it is shown it takes every event of the player, so nothing
 // reaches the game underneath. Headless runs have no overlay: requests stay
-// logged only.
+// logged only. It lives with the window, whose events it takes; the renderer
+// draws it as any ScreenOverlay (engine/ui/screen_overlay.h).
 #include <cstddef>
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/platform/events.h"
+#include "engine/ui/screen_overlay.h"
 
 namespace engine {
 
 class Adverts;
 class UiDrawList;
 
-class AdvertOverlay {
+class AdvertOverlay final : public ScreenOverlay {
  public:
   static constexpr float kShowSeconds = 2.f;  // real seconds, > 0
 
@@ -28,7 +30,7 @@ class AdvertOverlay {
   bool notice(const Adverts& adverts);
   // Counts the shown time down by `real_seconds`; hides at the end.
   void advance(float real_seconds);
-  bool shown() const { return left_s_ > 0.f; }
+  bool shown() const override { return left_s_ > 0.f; }
   float seconds_left() const { return left_s_; }
   // What the card says: "Advertisement", the kind ("Pause interstitial"),
   // the countdown ("Closes in 2 s").
@@ -43,7 +45,7 @@ class AdvertOverlay {
 
   // Appends the overlay to `list` for a screen of `screen` pixels, the
   // card laid out at the 1280 x 720 reference and scaled with the height.
-  void add_to(UiDrawList& list, const Vec2& screen) const;
+  void add_to(UiDrawList& list, const Vec2& screen) const override;
 
  private:
   void set_countdown();

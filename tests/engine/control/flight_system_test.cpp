@@ -3,7 +3,7 @@
 // active instance.
 #include <cmath>
 
-#include "engine/physics/flight_system.h"
+#include "engine/control/flight_system.h"
 #include "engine/ui/touch_controls.h"
 #include "tests/engine/physics/physics_fixture.h"
 

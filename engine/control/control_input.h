@@ -1,5 +1,5 @@
 #pragma once
-// The player's steering as the physics controllers read it: the on-screen
+// The player's steering as the player controllers read it: the on-screen
 // joystick, the keyboard (w a s d and the arrow keys) and the axes
 // "Horizontal" and "Vertical". The strongest of the three wins, so a source
 // that reads zero never dilutes another and two never add up past full.

@@ -1,10 +1,10 @@
-#include "engine/physics/vehicle_follow_camera.h"
+#include "engine/control/vehicle_follow_camera.h"
 
 #include <cmath>
 
+#include "engine/control/car_controller.h"
+#include "engine/control/flight_system.h"
 #include "engine/core/world.h"
-#include "engine/physics/car_controller.h"
-#include "engine/physics/flight_system.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/control_input.h"
+#include "engine/control/control_input.h"
 
 #include <cmath>
 

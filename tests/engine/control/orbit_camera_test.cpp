@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/control/orbit_camera.h"
 #include "engine/core/world.h"
 #include "engine/register_types.h"
 #include "engine/render/camera.h"
-#include "engine/render/orbit_camera.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/gl.h"
+#include "engine/render/gl.h"
 
 namespace engine::gl {
 

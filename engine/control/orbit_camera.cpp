@@ -1,4 +1,4 @@
-#include "engine/render/orbit_camera.h"
+#include "engine/control/orbit_camera.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/advert_overlay.h"
+#include "engine/platform/advert_overlay.h"
 
 #include <algorithm>
 #include <cmath>

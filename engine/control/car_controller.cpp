@@ -1,11 +1,10 @@
-#include "engine/physics/car_controller.h"
+#include "engine/control/car_controller.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/control/control_input.h"
 #include "engine/core/world.h"
-#include "engine/physics/control_input.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/ui/touch_controls.h"
 
 namespace engine {
@@ -52,16 +51,11 @@ void CarController::set_drive_input(float throttle, float steer) {
   code_steer_ = clamp_unit(steer);
 }
 
-float CarController::forward_speed_mps() const {
-  const Rigidbody* body = game_object().get_component<Rigidbody>();
-  return body ? glm::dot(body->velocity, game_object().forward()) : 0.f;
-}
-
 void CarController::on_enable() {
   if (player_vehicle) register_as_player_vehicle();
 }
 
-void CarController::on_disable() { command_ = DriveCommand{0.f, 1.f, steer_}; }
+void CarController::on_disable() { set_command(DriveCommand{0.f, 1.f, steer_}); }
 
 void CarController::read_player(float& throttle, float& steer, bool& handbrake) const {
   const Input& input = world().input();
@@ -103,27 +97,11 @@ void CarController::fixed_update() {
     if (speed > kRollingSpeed) command.brake = -throttle;
     else command.engine = throttle;
   }
-  command_ = command;
+  set_command(command);
 }
 
 void CarController::reflect(TypeBuilder<CarController>& t) {
-  t.field<&CarController::wheel_radius>("wheel_radius")
-      .field<&CarController::track>("track")
-      .field<&CarController::wheelbase>("wheelbase")
-      .field<&CarController::wheel_height>("wheel_height")
-      .field<&CarController::axle_offset>("axle_offset")
-      .field<&CarController::suspension_rest>("suspension_rest")
-      .field<&CarController::suspension_stiffness>("suspension_stiffness")
-      .field<&CarController::suspension_damping>("suspension_damping")
-      .field<&CarController::suspension_compression>("suspension_compression")
-      .field<&CarController::wheel_friction>("wheel_friction")
-      .field<&CarController::roll_influence>("roll_influence")
-      .field<&CarController::acceleration_mps2>("acceleration_mps2")
-      .field<&CarController::brake_mps2>("brake_mps2")
-      .field<&CarController::coast_mps2>("coast_mps2")
-      .field<&CarController::max_speed_kmh>("max_speed_kmh")
-      .field<&CarController::max_reverse_kmh>("max_reverse_kmh")
-      .field<&CarController::max_steer_deg>("max_steer_deg")
+  t.base<WheeledVehicle>()
       .field<&CarController::steer_rate>("steer_rate")
       .field<&CarController::control>("control")
       .field<&CarController::reverse_camera>("reverse_camera")

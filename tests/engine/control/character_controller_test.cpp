@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/physics/character_controller.h"
-#include "engine/render/orbit_camera.h"
+#include "engine/control/character_controller.h"
+#include "engine/control/orbit_camera.h"
 #include "engine/ui/touch_controls.h"
 #include "tests/engine/physics/physics_fixture.h"
 

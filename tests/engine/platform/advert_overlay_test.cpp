@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/advert_overlay.h"
 #include "engine/platform/keys.h"
 #include "engine/services/adverts.h"
-#include "engine/ui/advert_overlay.h"
 #include "engine/ui/draw_list.h"
 
 namespace engine {

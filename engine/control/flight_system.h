@@ -12,8 +12,8 @@
 // precedence until cleared.
 //
 // The active flight system is the one enabled last of those that are live.
+#include "engine/control/control_input.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/control_input.h"
 
 namespace engine {
 
