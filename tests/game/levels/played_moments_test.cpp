@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/character_controller.h"
+#include "engine/control/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/touch_controls.h"
 #include "game/autoplay/autoplayer.h"
