@@ -21,12 +21,22 @@
 // angleH and angleV per `smoothing` seconds, along the shorter arc. It snaps on
 // the first frame it sees a player. Without a player it stays where it is.
 // With mouse_x_turn_deg the player turns angleH by dragging or with a stick.
+//
+// With `collide`, a solid collider between the look-at point and the orbit
+// (a wall, a parked ambulance) pulls the camera in front of it at once, so
+// the player is never hidden behind it; once clear the camera goes back out
+// with the same smoothing. When the way is blocked close to the player, the
+// camera first looks down from higher up (up to kLowestPitchDeg), where it
+// can stay at most of its distance. The player's own body is never in the way.
 #include "engine/core/reflection.h"
 
 namespace engine {
 
 class OrbitCamera : public Component {
  public:
+  static constexpr float kClearShare = 0.7f;        // of `distance`: clear enough not to look from higher up
+  static constexpr float kLiftStepDeg = 10.f;       // pitch tried further down at each step
+  static constexpr float kLowestPitchDeg = -80.f;
   float angleH = 0.f;  // degrees; heading, see above
   float angleV = 0.f;  // degrees; pitch, negative looks down
   Ref<GameObject> player;
@@ -36,6 +46,9 @@ class OrbitCamera : public Component {
   // The player turns the camera: each frame angleH grows by the axis
   // "Mouse X" (a drag on free screen, a controller's right stick) times this.
   float mouse_x_turn_deg = 0.f;
+  bool collide = false;
+  float collide_margin_m = 0.3f;      // kept between the camera and what is in the way, >= 0
+  float collide_min_distance_m = 0.8f;  // nearer than this to the look-at point it never comes, >= 0
 
   // Where the camera looks: the player's position raised by `height`.
   Vec3 look_at_point() const;
@@ -45,7 +58,10 @@ class OrbitCamera : public Component {
   // Places the camera at once at angleH and angleV (no smoothing).
   void snap();
 
-  void on_enable() override { has_current_ = false; }
+  void on_enable() override {
+    has_current_ = false;
+    current_distance_ = -1.f;
+  }
   void late_update() override;
 
   static void reflect(TypeBuilder<OrbitCamera>& t);
@@ -53,9 +69,14 @@ class OrbitCamera : public Component {
  private:
   void place(float angle_h_deg, float angle_v_deg);
 
+  // How far from the look-at point the orbit is clear, along `back` (unit).
+  float clear_distance(const Vec3& look, const Vec3& back) const;
+
   bool has_current_ = false;  // current_h_/current_v_ hold where the camera is
   float current_h_ = 0.f;
   float current_v_ = 0.f;
+  float current_distance_ = -1.f;  // the distance in use while pulled in; < 0: none yet
+  float current_lift_ = 0.f;       // degrees the camera looks down further than angleV
 };
 
 }  // namespace engine
