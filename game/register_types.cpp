@@ -14,7 +14,7 @@
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
 #include "game/stunts/stunt_game_manager.h"
-#include "game/utility/map_components.h"
+#include "game/scene_utils/map_components.h"
 
 namespace game {
 

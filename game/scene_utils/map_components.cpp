@@ -1,4 +1,4 @@
-#include "game/utility/map_components.h"
+#include "game/scene_utils/map_components.h"
 
 #include "engine/ui/minimap.h"
 #include "game/progress/store.h"

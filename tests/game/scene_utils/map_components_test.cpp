@@ -8,7 +8,7 @@
 
 #include "engine/ui/minimap.h"
 #include "game/rescue/kx_game_manager.h"
-#include "game/utility/map_components.h"
+#include "game/scene_utils/map_components.h"
 #include "tests/game/hud/hud_world.h"
 
 namespace rh_test {
