@@ -1,6 +1,6 @@
 #include "engine/scene/content_watch.h"
 
-#include <set>
+#include <algorithm>
 
 namespace engine {
 
@@ -16,7 +16,7 @@ fs::path absolute_path(const fs::path& path) {
 
 ContentWatch::ContentWatch(World& world, ContentLibrary& library, double interval_s)
     : world_(world), library_(library), root_(absolute_path(library.root())), files_(interval_s) {
-  rewatch({});
+  rewatch();
 }
 
 std::string ContentWatch::label(const fs::path& file) const {
@@ -33,25 +33,27 @@ std::vector<std::string> ContentWatch::resources_used() const {
   return names;
 }
 
-void ContentWatch::rewatch(const std::vector<fs::path>& extra) {
+void ContentWatch::rewatch() {
   synced_ = library_.files_read();
   scene_index_ = world_.scene_index();
   std::vector<fs::path> files = synced_;
   files.push_back(root_ / "scenes" / "scenes.yaml");
   files.push_back(root_ / "assets" / "assets.yaml");
-  files.insert(files.end(), extra.begin(), extra.end());
+  files.insert(files.end(), extra_.begin(), extra_.end());
   files_.watch(std::move(files));
 }
 
 ContentWatch::Outcome ContentWatch::poll(double now_s) {
-  if (!files_.due(now_s)) return Outcome::None;
+  // A load by the game, or a resource asked for since, brings files to watch
+  // at once (a few string compares a frame): an edit right after is a change.
   if (world_.scene_index() != scene_index_) {
-    // The game loaded another scene: what was refused was of the one before.
+    // Another scene: what was refused, and what the last check read, were of the one before.
     problems_.clear();
-    refused_extra_.clear();
+    extra_.clear();
+    rewatch();
+  } else if (library_.files_read() != synced_) {
+    rewatch();
   }
-  // A new load, or a resource asked for since, brings files to watch.
-  if (world_.scene_index() != scene_index_ || library_.files_read() != synced_) rewatch(refused_extra_);
   if (!files_.poll(now_s) || scene_index_ < 0) return Outcome::None;
 
   std::string changed;
@@ -77,33 +79,39 @@ ContentWatch::Outcome ContentWatch::poll(double now_s) {
     return Outcome::Refused;
   }
   world_.log().info("watch: " + changed + " changed; " + scene + " loads again");
-  reload(scene);
+  reload(scene, read);
   return Outcome::Reloaded;
 }
 
 void ContentWatch::refuse(Problems problems, const std::vector<fs::path>& read) {
-  for (const Problem& p : problems) world_.log().error(p.to_string());
+  const bool again = problems_.size() == problems.size() &&
+                     std::equal(problems.begin(), problems.end(), problems_.begin(),
+                                [](const Problem& a, const Problem& b) { return a.to_string() == b.to_string(); });
+  // The same problems once more (another file touched, a folder changed) are not logged twice.
+  if (!again)
+    for (const Problem& p : problems) world_.log().error(p.to_string());
   problems_ = std::move(problems);
-  // What the check read, and the folders of everything watched: a file a
-  // problem misses may be made there next.
-  std::set<fs::path> folders;
-  refused_extra_ = read;
-  for (const fs::path& file : library_.files_read()) folders.insert(file.parent_path());
-  for (const fs::path& file : read) folders.insert(file.parent_path());
-  folders.insert(root_ / "scenes");
-  folders.insert(root_ / "assets");
-  refused_extra_.insert(refused_extra_.end(), folders.begin(), folders.end());
-  rewatch(refused_extra_);
+  // What the check read, and every folder of the content root: the file a
+  // problem misses may be made anywhere next, and making it changes its folder.
+  extra_ = read;
+  extra_.push_back(root_);
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_directory(ec)) extra_.push_back(it->path());
+  rewatch();
 }
 
-void ContentWatch::reload(const std::string& scene) {
+void ContentWatch::reload(const std::string& scene, const std::vector<fs::path>& read) {
   problems_.clear();
-  refused_extra_.clear();
   if (before_load_) before_load_();
   library_.reopen();
   const int index = library_.index_of(scene);
   if (world_.load_scene_now(index)) world_.log().info("watch: reloaded " + scene);
-  rewatch({});
+  // What the check read stays watched with what the load read: the resources
+  // the scene asks for at its start are among them before it asks again.
+  extra_ = read;
+  rewatch();
 }
 
 std::string ContentWatch::problems_text(size_t max_lines) const {

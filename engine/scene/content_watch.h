@@ -11,8 +11,8 @@
 //     files of that load are watched from then on;
 //   - with problems: the running world stays as it is; the problems are
 //     logged and kept for the screen (problems_text); the files the check
-//     read are watched too, with their folders in case the missing file of a
-//     problem is made; the next change checks again.
+//     read are watched too, and every folder of the content root, in case
+//     the missing file of a problem is made; the next change checks again.
 // When the game itself loads another scene, the watch follows it.
 //
 //   ContentWatch watch(world, library);
@@ -44,9 +44,9 @@ class ContentWatch {
   // re-reads what it keeps of the content itself.
   void set_before_load(std::function<void()> before) { before_load_ = std::move(before); }
 
-  // Call between frames with a steady clock's seconds. Looks at the files at
-  // most once an interval; Reloaded or Refused when a settled change was
-  // checked.
+  // Call between frames, every frame, with a steady clock's seconds. Looks
+  // at the files at most once an interval; Reloaded or Refused when a
+  // settled change was checked.
   Outcome poll(double now_s);
 
   // The problems that refused the last change; empty while the running world
@@ -59,10 +59,11 @@ class ContentWatch {
   const std::vector<std::filesystem::path>& watched() const { return files_.files(); }
 
  private:
-  // Watches what the running scene read, and `extra` (absolute).
-  void rewatch(const std::vector<std::filesystem::path>& extra);
+  // Watches what the running scene read, the scene list, the catalogue and extra_.
+  void rewatch();
+  // `read`: the files the check read.
   void refuse(Problems problems, const std::vector<std::filesystem::path>& read);
-  void reload(const std::string& scene);
+  void reload(const std::string& scene, const std::vector<std::filesystem::path>& read);
   // The names of the resources the running scene used.
   std::vector<std::string> resources_used() const;
   // How the log names a file: relative to the content root's folder, as problems do.
@@ -77,7 +78,8 @@ class ContentWatch {
   std::vector<std::filesystem::path> synced_;  // files_read() as last watched
   int scene_index_ = -1;                       // the scene the watch follows
   Problems problems_;
-  std::vector<std::filesystem::path> refused_extra_;  // watched besides, while refused
+  // Watched besides: what the last check read, and after a refusal every folder of the root.
+  std::vector<std::filesystem::path> extra_;
 };
 
 }  // namespace engine
