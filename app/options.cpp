@@ -49,7 +49,8 @@ const char* usage() {
          "  --watch               in a window, load the scene again when a content file it read changes; show\n"
          "                        the problems instead while the changed content has any\n"
          "  --screenshot-on-reload DIR\n"
-         "                        with --watch, a screenshot into DIR a moment after each reload or refusal\n"
+         "                        with --watch, a screenshot into DIR a moment after each reload, refusal or\n"
+         "                        change of pictures\n"
          "\n"
          "In a window: F1 shows the keys, F11 switches full screen.\n";
 }

@@ -46,8 +46,9 @@ struct Options {
   // In a window: when a content file the running scene read changes, the
   // scene is checked and loads again, or its problems are shown (content_watch.h).
   bool watch = false;
-  // With --watch: a screenshot into this folder a moment after each reload
-  // or refused change (NN-reloaded.png, NN-refused.png).
+  // With --watch: a screenshot into this folder a moment after each reload,
+  // refused change or change of pictures (NN-reloaded.png, NN-refused.png,
+  // NN-pictures.png).
   std::string screenshot_on_reload_dir;
   int window_width = 1280;          // window points, > 0
   int window_height = 720;

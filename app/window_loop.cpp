@@ -152,7 +152,8 @@ class StepShots {
 // --watch in a window: the content watch's outcomes on screen (the
 // problems' panel, pictures read again), pictures the catalogue names
 // watched apart (a changed picture shows without a reload), and with
-// --screenshot-on-reload a screenshot a moment after each outcome.
+// --screenshot-on-reload a screenshot a moment after each outcome and each
+// change of pictures.
 class LiveEditing {
  public:
   static constexpr double kShotAfterS = 0.5;  // simulated real seconds: the new world has drawn a few frames
@@ -188,6 +189,7 @@ class LiveEditing {
     for (const std::filesystem::path& file : pictures_.changed()) files += " " + file.filename().string();
     const size_t read = renderer_.reload_pictures();
     world.log().info("watch: pictures changed:" + files + "; " + std::to_string(read) + " read again");
+    shoot("pictures", world.time().real_time);
   }
 
  private:

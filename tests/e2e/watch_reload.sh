@@ -9,7 +9,9 @@
 #      problems show in a red panel across the top and in the log, and the
 #      world with the red roads goes on, not loaded again;
 #   3. the field is mended with a blue tint: the new world shows blue roads
-#      and the panel is gone.
+#      and the panel is gone;
+#   4. the Skip button's picture is replaced by the sound button's (blue):
+#      the button shows it without a reload.
 # Each edit waits for the game, not for a time: a reload or a refusal writes
 # a log line, and --screenshot-on-reload a picture a moment later, named in
 # the log once written. The run ends by SIGTERM, which the window takes as
@@ -72,8 +74,9 @@ wait_for() {
 }
 
 # shares FILE: "grey red blue" fractions of the road samples (mostly road in
-# the level's opening view), then the red fraction at the top of the screen,
-# where the problems' panel goes; samples every 16 pixels.
+# the level's opening view), the red fraction at the top of the screen,
+# where the problems' panel goes, and the blue fraction of the Skip button;
+# samples every 16 pixels (every 8 on the button).
 shares() {
   python3 - "$TOOLS" "$1" <<'PY'
 import sys
@@ -83,12 +86,13 @@ width, height, rows = read_png(sys.argv[2])
 def kinds(r, g, b):
     grey = max(r, g, b) - min(r, g, b) < 24 and 30 < r < 150
     return grey, r > g + 60 and r > b + 60, b > r + 60 and b > g + 30
-def fractions(x0, y0, x1, y1):
-    samples = [kinds(*rows[y][x * 3:x * 3 + 3]) for y in range(y0, y1 + 1, 16) for x in range(x0, x1 + 1, 16)]
+def fractions(x0, y0, x1, y1, step=16):
+    samples = [kinds(*rows[y][x * 3:x * 3 + 3]) for y in range(y0, y1 + 1, step) for x in range(x0, x1 + 1, step)]
     return [sum(s[k] for s in samples) / len(samples) for k in range(3)]
 road = fractions(0, 430, 1000, 650)
 band = fractions(0, 8, 1279, 56)
-print("%.2f %.2f %.2f %.2f" % (road[0], road[1], road[2], band[1]))
+skip = fractions(1115, 640, 1245, 680, 8)
+print("%.2f %.2f %.2f %.2f %.2f" % (road[0], road[1], road[2], band[1], skip[2]))
 PY
 }
 # at_least VALUE LIMIT / below VALUE LIMIT, for fractions.
@@ -97,7 +101,7 @@ below() { python3 -c "import sys; sys.exit(0 if $1 < $2 else 1)"; }
 
 wait_for "screenshot: $tmp/before.png" 60
 grep -qF "watch: watching" "$log" || fail "the watch did not start"
-read -r grey _ _ _ < <(shares "$tmp/before.png")
+read -r grey _ _ _ _ < <(shares "$tmp/before.png")
 at_least "$grey" 0.5 || fail "the roads are not grey before the edit ($grey of the samples)"
 
 # 1. A part of the scene edited: red streets.
@@ -106,7 +110,7 @@ wait_for "screenshot: $shots/01-reloaded.png" 30
 grep -qF "watch: content/parts/world/city_streets.yaml changed; KX_GamePlay loads again" "$log" ||
   fail "the reload does not name the changed file: $(grep 'watch:' "$log" | tail -2)"
 grep -qF "watch: reloaded KX_GamePlay" "$log" || fail "no reload logged"
-read -r _ red _ clear_band < <(shares "$shots/01-reloaded.png")
+read -r _ red _ clear_band _ < <(shares "$shots/01-reloaded.png")
 at_least "$red" 0.5 || fail "the roads are not red after the edit ($red of the samples)"
 
 # 2. The same file broken: an unknown field on every street.
@@ -116,7 +120,7 @@ grep -qE "^error: content/parts/world/city_streets.yaml:[0-9]+: unknown field 'c
   fail "the problem is not logged as file:line: message"
 grep -qF "problems, KX_GamePlay goes on as it was" "$log" || fail "the refusal is not logged"
 [ "$(grep -cF "watch: reloaded" "$log")" -eq 1 ] || fail "the broken content was loaded"
-read -r _ red _ panel < <(shares "$shots/02-refused.png")
+read -r _ red _ panel _ < <(shares "$shots/02-refused.png")
 at_least "$panel" 0.6 || fail "no red panel over the top with the problems ($panel of the samples red, $clear_band before)"
 below "$clear_band" 0.3 || fail "the top was red already before the problems ($clear_band)"
 at_least "$red" 0.5 || fail "the running world did not stay: its roads are not red ($red)"
@@ -125,14 +129,24 @@ at_least "$red" 0.5 || fail "the running world did not stay: its roads are not r
 sed -i 's/colour: \[0.1, 0.2, 1, 1\]/color: [0.1, 0.2, 1, 1]/' "$streets"
 wait_for "screenshot: $shots/03-reloaded.png" 30
 [ "$(grep -cF "watch: reloaded" "$log")" -eq 2 ] || fail "the mended content was not loaded once"
-read -r _ _ blue band < <(shares "$shots/03-reloaded.png")
+read -r _ _ blue band grey_button < <(shares "$shots/03-reloaded.png")
 at_least "$blue" 0.5 || fail "the new world does not show: the roads are not blue ($blue)"
 below "$band" 0.3 || fail "the problems' panel is still shown ($band of the top red)"
 # Every load started the level the saved progress names: the store was left alone.
 [ "$(grep -cF "event Start_CityModeLevel4" "$log")" -eq 3 ] ||
   fail "City level 4 did not start once per load: $(grep -c "event Start_" "$log") level starts"
 
+# 4. A picture replaced: the Skip button turns blue, with no reload.
+cp "$tmp/content/sprites/soundOn.png" "$tmp/content/sprites/skipImg.png"
+wait_for "screenshot: $shots/04-pictures.png" 30
+grep -qF "watch: pictures changed: skipImg.png; 1 read again" "$log" ||
+  fail "the changed picture was not read again: $(grep 'watch:' "$log" | tail -1)"
+[ "$(grep -cF "watch: reloaded" "$log")" -eq 2 ] || fail "a changed picture loaded the scene again"
+read -r _ _ _ _ blue_button < <(shares "$shots/04-pictures.png")
+below "$grey_button" 0.2 || fail "the Skip button was blue already ($grey_button)"
+at_least "$blue_button" 0.5 || fail "the Skip button does not show its new picture ($blue_button of it blue)"
+
 status=1
 stop_game
 [ "$status" -eq 0 ] || fail "rescuehero exited with $status: $(grep -v -e XDG_RUNTIME_DIR -e ALSA "$tmp/stderr" | tail -3)"
-echo "PASS: an edited part loads again, broken content shows its problems over the running world, mended content loads"
+echo "PASS: an edited part loads again, broken content shows its problems over the running world, mended content loads, a changed picture shows"
