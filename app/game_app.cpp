@@ -17,6 +17,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/content.h"
+#include "engine/scene/content_watch.h"
 #include "engine/scene/dump.h"
 #include "engine/services/services.h"
 #include "game/autoplay/autoplayer.h"
@@ -55,6 +56,7 @@ GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
   // The scene goes before the services it may still write to.
+  watch_.reset();
   content_.reset();
   if (world_ && audio_) world_->remove_system(audio_.get());
   if (world_ && render_assets_) world_->remove_system(render_assets_.get());
@@ -133,8 +135,20 @@ int GameApp::start() {
   }
   // The first scene's navigation mesh is part of loading it, not of its first frame.
   systems_->navigation().refresh(*world_);
+  if (options_.watch) start_watch(content_root);
   write_due_dumps();
   return 0;
+}
+
+void GameApp::start_watch(const fs::path& content_root) {
+  watch_ = std::make_unique<engine::ContentWatch>(*world_, *content_);
+  // The catalogue's materials and pictures are the render assets' part: a
+  // changed catalogue is read into a scratch copy first, as a load would.
+  watch_->add_check([content_root] { return engine::RenderAssets().load(content_root); });
+  watch_->set_before_load([this, content_root] {
+    for (const engine::Problem& p : render_assets_->reload(content_root)) world_->log().error(p.to_string());
+  });
+  world_->log().info("watch: watching " + std::to_string(watch_->watched().size()) + " content files");
 }
 
 bool GameApp::should_stop() const {

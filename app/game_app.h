@@ -14,6 +14,7 @@ class Log;
 class EngineSystems;
 class RenderAssets;
 class AudioOutput;
+class ContentWatch;
 struct Services;
 }  // namespace engine
 
@@ -38,9 +39,13 @@ class GameApp {
   // The catalogue's pictures and materials, plugged into the world.
   engine::RenderAssets& render_assets() { return *render_assets_; }
   Options& options() { return options_; }
+  // With --watch, what reloads the scene when its content changes; else nullptr.
+  engine::ContentWatch* content_watch() { return watch_.get(); }
   bool should_stop() const;
 
  private:
+  // --watch: the content watch over the running scene, the catalogue's part included.
+  void start_watch(const std::filesystem::path& content_root);
   void write_due_dumps();
   void write_remaining_dumps();
   // The bot plays until an outcome panel shows or --seconds pass; prints its
@@ -55,6 +60,7 @@ class GameApp {
   std::unique_ptr<engine::EngineSystems> systems_;
   std::unique_ptr<engine::RenderAssets> render_assets_;
   std::unique_ptr<engine::AudioOutput> audio_;  // in a window only
+  std::unique_ptr<engine::ContentWatch> watch_;  // with --watch
   InputTimeline timeline_;
 };
 

@@ -46,6 +46,11 @@ const char* usage() {
          "                        in a window with --autoplay, a screenshot after each step and at the outcome\n"
          "                        panel; the frames between are not drawn\n"
          "  --window-size WxH     the window's size in points (default 1280x720)\n"
+         "  --watch               in a window, load the scene again when a content file it read changes; show\n"
+         "                        the problems instead while the changed content has any\n"
+         "  --screenshot-on-reload DIR\n"
+         "                        with --watch, a screenshot into DIR a moment after each reload, refusal or\n"
+         "                        change of pictures\n"
          "\n"
          "In a window: F1 shows the keys, F11 switches full screen.\n";
 }
@@ -77,6 +82,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.frame_stats = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
+    } else if (arg == "--watch") {
+      out.watch = true;
     } else if (arg == "--check-data") {
       out.check_data = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -123,6 +130,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.frame_stats = true;
     } else if (arg == "--screenshot-steps") {
       if (!value(i, arg, out.screenshot_steps_dir)) return false;
+    } else if (arg == "--screenshot-on-reload") {
+      if (!value(i, arg, out.screenshot_on_reload_dir)) return false;
     } else if (arg == "--window-size") {
       if (!value(i, arg, v)) return false;
       const size_t x = v.find('x');
@@ -168,6 +177,14 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
   }
   if (!out.screenshot_steps_dir.empty() && (out.headless || !out.autoplay)) {
     error = "--screenshot-steps needs --autoplay in a window";
+    return false;
+  }
+  if (out.headless && out.watch) {
+    error = "--watch needs a window: leave out --headless";
+    return false;
+  }
+  if (!out.screenshot_on_reload_dir.empty() && !out.watch) {
+    error = "--screenshot-on-reload needs --watch";
     return false;
   }
   if (out.headless && !out.screenshots.empty()) {

@@ -43,6 +43,13 @@ struct Options {
   // step the bot begins and at the outcome panel; the frames between are
   // neither drawn nor paced, so a whole level takes about its headless time.
   std::string screenshot_steps_dir;
+  // In a window: when a content file the running scene read changes, the
+  // scene is checked and loads again, or its problems are shown (content_watch.h).
+  bool watch = false;
+  // With --watch: a screenshot into this folder a moment after each reload,
+  // refused change or change of pictures (NN-reloaded.png, NN-refused.png,
+  // NN-pictures.png).
+  std::string screenshot_on_reload_dir;
   int window_width = 1280;          // window points, > 0
   int window_height = 720;
   bool help = false;

@@ -15,7 +15,9 @@
 #include "engine/platform/keys.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/screenshot.h"
+#include "engine/scene/content_watch.h"
 #include "engine/services/services.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/hero/kx_flying_car_controller.h"
@@ -147,6 +149,65 @@ class StepShots {
   bool outcome_taken_ = false;
 };
 
+// --watch in a window: the content watch's outcomes on screen (the
+// problems' panel, pictures read again), pictures the catalogue names
+// watched apart (a changed picture shows without a reload), and with
+// --screenshot-on-reload a screenshot a moment after each outcome and each
+// change of pictures.
+class LiveEditing {
+ public:
+  static constexpr double kShotAfterS = 0.5;  // simulated real seconds: the new world has drawn a few frames
+
+  LiveEditing(engine::ContentWatch& watch, GameApp& game, engine::RenderSystem& renderer)
+      : watch_(watch), game_(game), renderer_(renderer), shots_dir_(game.options().screenshot_on_reload_dir) {
+    if (!shots_dir_.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(shots_dir_, ec);
+    }
+    pictures_.watch(game.render_assets().picture_files());
+  }
+
+  // Between frames, `now_s` of the window's clock.
+  void poll(double now_s) {
+    engine::World& world = game_.world();
+    switch (watch_.poll(now_s)) {
+      case engine::ContentWatch::Outcome::Reloaded:
+        renderer_.set_problems("");
+        renderer_.reload_pictures();
+        pictures_.watch(game_.render_assets().picture_files());
+        shoot("reloaded", world.time().real_time);
+        return;
+      case engine::ContentWatch::Outcome::Refused:
+        renderer_.set_problems(watch_.problems_text());
+        shoot("refused", world.time().real_time);
+        return;
+      case engine::ContentWatch::Outcome::None:
+        break;
+    }
+    if (!pictures_.poll(now_s)) return;
+    std::string files;
+    for (const std::filesystem::path& file : pictures_.changed()) files += " " + file.filename().string();
+    const size_t read = renderer_.reload_pictures();
+    world.log().info("watch: pictures changed:" + files + "; " + std::to_string(read) + " read again");
+    shoot("pictures", world.time().real_time);
+  }
+
+ private:
+  void shoot(const char* what, double now_s) {
+    if (shots_dir_.empty()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/%02d-%s.png", ++shots_, what);
+    game_.options().screenshots.push_back({shots_dir_ + name, now_s + kShotAfterS});
+  }
+
+  engine::ContentWatch& watch_;
+  GameApp& game_;
+  engine::RenderSystem& renderer_;
+  engine::FileWatch pictures_;
+  std::string shots_dir_;
+  int shots_ = 0;
+};
+
 }  // namespace
 
 int run_windowed(Options options) {
@@ -187,6 +248,8 @@ int run_windowed(Options options) {
     std::filesystem::create_directories(game.options().screenshot_steps_dir, ec);
     shots.emplace(game.options().screenshot_steps_dir);
   }
+  std::optional<LiveEditing> live;
+  if (engine::ContentWatch* watch = game.content_watch()) live.emplace(*watch, game, renderer);
   if (game.options().autoplay)
     bot.emplace(world, [&](const std::string& line) {
       std::printf("%s\n", line.c_str());
@@ -243,6 +306,9 @@ int run_windowed(Options options) {
     game.frame(static_cast<float>(dt));
     take_due_screenshots(game.options(), world, renderer, game.should_stop());
     if (renderer.drawing()) window.present();
+
+    // Live editing reloads between frames, as an end-of-frame load would.
+    if (live) live->poll(window.now_seconds());
 
     const double now = window.now_seconds();
     if (stats && world.time().real_time + 1e-9 >= game.options().frame_stats_from)

@@ -33,6 +33,15 @@ void Material::disable_keyword(std::string_view keyword) {
   ++revision_;
 }
 
+void Material::reset() {
+  color = Vec4(1.f);
+  queue = 0;
+  keywords_.clear();
+  textures_.clear();
+  flags_ = 0;
+  ++revision_;
+}
+
 bool Material::is_keyword_enabled(std::string_view keyword) const {
   return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
 }

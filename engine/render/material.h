@@ -86,6 +86,9 @@ class Material {
 
   // Goes up with every change of keywords or textures, for the renderer's caches.
   uint32_t revision() const { return revision_; }
+  // Back to a material of this name as first made: white, queue 0, no
+  // keywords and no textures (the catalogue read again); the revision goes up.
+  void reset();
 
   // The flag of a known keyword, 0 for any other.
   static uint32_t flag_of(std::string_view keyword);

@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <set>
+
 #include "engine/scene/asset_catalogue.h"
 
 namespace engine {
@@ -83,13 +85,22 @@ Problems RenderAssets::load(const fs::path& content_root) {
                         [this](const YAML::Node& root, const std::string& label) { return read(root, label); });
 }
 
+Problems RenderAssets::reload(const fs::path& content_root) {
+  for (const auto& m : materials_) m->reset();
+  sprites_.clear();
+  textures_.clear();
+  assets_dir_ = content_root / "assets";
+  return read_catalogue(content_root,
+                        [this](const YAML::Node& root, const std::string& label) { return read(root, label, false); });
+}
+
 Problems RenderAssets::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
   assets_dir_ = assets_dir;
   return read_catalogue_text(yaml, label,
                              [this](const YAML::Node& root, const std::string& l) { return read(root, l); });
 }
 
-Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
+Problems RenderAssets::read(const YAML::Node& root, const std::string& label, bool models) {
   Problems problems;
   auto problem = [&](const YAML::Node& at, const std::string& message) {
     problems.push_back({label, line_of(at), message});
@@ -114,7 +125,7 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label) {
     }
   }
 
-  read_models(root, label, problems);
+  if (models) read_models(root, label, problems);
 
   const YAML::Node materials = root["material"];
   if (materials && materials.IsMap()) {
@@ -212,6 +223,20 @@ int RenderAssets::material_index(std::string_view name) const {
 fs::path RenderAssets::sprite_file(std::string_view sprite) const {
   auto it = sprites_.find(sprite);
   return it == sprites_.end() ? fs::path() : assets_dir_ / it->second;
+}
+
+std::vector<fs::path> RenderAssets::picture_files() const {
+  std::set<fs::path> seen;
+  std::vector<fs::path> files;
+  auto add = [&](fs::path file) {
+    if (!file.empty() && seen.insert(file).second) files.push_back(std::move(file));
+  };
+  for (const auto& [name, file] : sprites_) add(assets_dir_ / file);
+  for (const auto& [name, file] : textures_) add(assets_dir_ / file);
+  for (const auto& m : materials_)
+    for (std::string_view slot : {Material::kMainTexture, Material::kDetailTexture, Material::kEmissionTexture})
+      add(texture_file(m->texture(slot)));
+  return files;
 }
 
 fs::path RenderAssets::texture_file(std::string_view texture) const {

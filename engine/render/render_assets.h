@@ -38,6 +38,11 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
   // Reads the catalogue of the content root; returns the problems found
   // (bad entries, missing files), which are not fatal: what is good is kept.
   Problems load(const std::filesystem::path& content_root);
+  // Reads the catalogue again after it changed on disk (live editing): every
+  // material is reset and read anew (each keeps its place and address, so
+  // holders of one see the new look), sprites and textures name their files
+  // anew. Models stay as first read: the GPU keeps them. Problems as load().
+  Problems reload(const std::filesystem::path& content_root);
   // Reads catalogue text as if it were `label` (tests, tools).
   Problems load_text(const std::string& yaml, const std::filesystem::path& assets_dir,
                      const std::string& label = "<assets>");
@@ -64,12 +69,14 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
   // A texture named in a material: a texture asset's file, or the file itself.
   std::filesystem::path texture_file(std::string_view texture) const;
   const std::filesystem::path& assets_dir() const { return assets_dir_; }
+  // Every picture file the sprites, textures and materials name, each once.
+  std::vector<std::filesystem::path> picture_files() const;
 
   // SpriteArt
   bool has_picture(const std::string& sprite) const override { return sprites_.count(sprite) > 0; }
 
  private:
-  Problems read(const YAML::Node& root, const std::string& label);
+  Problems read(const YAML::Node& root, const std::string& label, bool models = true);
   void read_models(const YAML::Node& root, const std::string& label, Problems& problems);
 
   std::filesystem::path assets_dir_;

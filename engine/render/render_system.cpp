@@ -44,7 +44,16 @@ void RenderSystem::render(World& world) {
   scene_.draw(screen_);
   if (!overlay_.empty()) add_overlay();
   if (advert_ && advert_->shown()) advert_->add_to(ui_list_, screen_);
+  if (!problems_.empty()) add_problems();
   ui_.draw(ui_list_, screen_);
+}
+
+size_t RenderSystem::reload_pictures() {
+  if (!ready_) return 0;
+  const size_t read = textures_.refresh_files();
+  ui_.forget_sprites();
+  scene_.forget_material_textures();
+  return read;
 }
 
 void RenderSystem::draw_map_view() {
@@ -75,6 +84,22 @@ void RenderSystem::add_overlay() {
                           .color = Vec4(1.f),
                           .text = &overlay_,
                           .font_px = font_px});
+}
+
+void RenderSystem::add_problems() {
+  const float scale = screen_.y / 720.f;
+  const float font_px = 17.f * scale, pad = 12.f * scale;
+  const auto lines = static_cast<float>(std::count(problems_.begin(), problems_.end(), '\n') + 1);
+  const float height = std::min(screen_.y, lines * font_px * 1.25f + 2.f * pad);
+  const ScreenRect panel{Vec2(0.f, screen_.y - height), Vec2(screen_.x, screen_.y)};
+  ui_list_.add(UiDrawItem{.shape = UiDrawItem::Shape::Rect, .rect = panel, .color = Vec4(0.55f, 0.03f, 0.03f, 0.88f)});
+  ui_list_.add(UiDrawItem{.shape = UiDrawItem::Shape::Text,
+                          .rect = ScreenRect{panel.min + Vec2(pad), panel.max - Vec2(pad)},
+                          .color = Vec4(1.f, 0.9f, 0.88f, 1.f),
+                          .text = &problems_,
+                          .font_px = font_px,
+                          .clipped = true,
+                          .clip = panel});
 }
 
 bool RenderSystem::read_pixels(std::vector<uint8_t>& rgb, int& width, int& height) const {

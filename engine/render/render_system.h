@@ -2,7 +2,7 @@
 // RenderSystem: the frame's picture, drawn in the render step of the frame
 // (world.h, step 7): the 3D world (scene_renderer.h), then every live
 // canvas's interface over it (ui_renderer.h), then the window's own overlays
-// (the help panel, then an advert's). The first shown mini-map gets its
+// (the help panel, an advert's, then the content problems' red panel). The first shown mini-map gets its
 // top-down view drawn offscreen every other frame (and at once when it
 // appears). Plugged into the World only where there is a window; headless
 // runs have none and draw nothing.
@@ -42,6 +42,14 @@ class RenderSystem final : public WorldSystem {
   void set_overlay(std::string text) { overlay_ = std::move(text); }
   // The advert overlay drawn over everything while it is shown; nullptr for none.
   void set_advert(const ScreenOverlay* advert) { advert_ = advert; }
+  // Problems of the content, shown over everything in a red panel across the
+  // top, lines split at '\n' and cut at the panel's edge; empty hides it.
+  void set_problems(std::string text) { problems_ = std::move(text); }
+  const std::string& problems() const { return problems_; }
+  // Pictures changed on disk, or the catalogue read again: changed picture
+  // files are read again and every sprite and material asks for its
+  // textures anew. Returns the number of pictures read again.
+  size_t reload_pictures();
 
   void render(World& world) override;
   // Frames not drawn leave the picture as it was (a run that only keeps some frames).
@@ -58,6 +66,7 @@ class RenderSystem final : public WorldSystem {
 
  private:
   void add_overlay();
+  void add_problems();
   void draw_map_view();
 
   RenderAssets& assets_;
@@ -70,6 +79,7 @@ class RenderSystem final : public WorldSystem {
   UiRenderer ui_;
   UiDrawList ui_list_;
   std::string overlay_;
+  std::string problems_;
   const ScreenOverlay* advert_ = nullptr;
   const Component* map_drawn_ = nullptr;  // the map whose view the target holds
   GLuint map_texture_ = 0;

@@ -62,6 +62,10 @@ class SceneRenderer {
   // supported). Leaves the default framebuffer bound at `screen`.
   GLuint draw_map(const MapView& view, const Vec2& screen);
 
+  // The textures of every material are asked for again at their next draw
+  // (the catalogue was read again).
+  void forget_material_textures() { material_textures_.clear(); }
+
   // Of the prepared frame: the draws inside the camera's view whose object `belongs`.
   size_t draws_in_view(const std::function<bool(const GameObject&)>& belongs) const;
 

@@ -7,9 +7,7 @@ namespace engine {
 using namespace gl;
 
 namespace {
-GLuint upload(int width, int height, const unsigned char* rgba, bool repeat) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
+void fill(GLuint id, int width, int height, const unsigned char* rgba, bool repeat) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -19,6 +17,12 @@ GLuint upload(int width, int height, const unsigned char* rgba, bool repeat) {
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GLuint upload(int width, int height, const unsigned char* rgba, bool repeat) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  fill(id, width, height, rgba, repeat);
   return id;
 }
 }  // namespace
@@ -30,8 +34,8 @@ void TextureCache::begin_gpu(Log& log) {
 }
 
 void TextureCache::end_gpu() {
-  for (const auto& [file, id] : textures_)
-    if (id != white_) glDeleteTextures(1, &id);
+  for (const auto& [key, entry] : textures_)
+    if (entry.id != white_) glDeleteTextures(1, &entry.id);
   textures_.clear();
   if (white_) glDeleteTextures(1, &white_);
   white_ = 0;
@@ -40,25 +44,47 @@ void TextureCache::end_gpu() {
 GLuint TextureCache::get(const std::filesystem::path& file, bool repeat) {
   if (file.empty()) return white_;
   const std::string key = (repeat ? "r:" : "c:") + file.string();
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second.id;
+  Entry entry{white_, file, repeat, stamp_of(file)};
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  GLuint id = white_;
   if (!pixels) {
     if (log_) log_->error("render: cannot read the picture '" + file.string() + "': " + stbi_failure_reason());
   } else {
-    id = upload(width, height, pixels, repeat);
+    entry.id = upload(width, height, pixels, repeat);
     stbi_image_free(pixels);
   }
-  textures_[key] = id;
-  return id;
+  textures_[key] = entry;
+  return entry.id;
+}
+
+size_t TextureCache::refresh_files() {
+  size_t read = 0;
+  for (auto& [key, entry] : textures_) {
+    if (entry.file.empty()) continue;
+    const FileStamp now = stamp_of(entry.file);
+    if (now == entry.stamp) continue;
+    entry.stamp = now;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(entry.file.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+      if (log_) log_->error("render: cannot read the picture '" + entry.file.string() + "' again: " +
+                            stbi_failure_reason() + "; the last one stays");
+      continue;
+    }
+    if (entry.id == white_) entry.id = upload(width, height, pixels, entry.repeat);
+    else fill(entry.id, width, height, pixels, entry.repeat);
+    stbi_image_free(pixels);
+    ++read;
+  }
+  return read;
 }
 
 GLuint TextureCache::get_pixels(const std::string& key, int width, int height, const unsigned char* rgba) {
-  const std::string entry = "p:" + key;
-  if (auto it = textures_.find(entry); it != textures_.end()) return it->second;
+  const std::string name = "p:" + key;
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second.id;
   const GLuint id = width > 0 && height > 0 && rgba ? upload(width, height, rgba, true) : white_;
-  textures_[entry] = id;
+  textures_[name] = Entry{id, {}, true, {}};
   return id;
 }
 

@@ -31,6 +31,9 @@ class UiRenderer {
 
   // Draws over whatever is on screen; `screen` is the framebuffer in pixels.
   void draw(const UiDrawList& list, const Vec2& screen);
+  // Every sprite's texture is asked for again at its next draw (the
+  // catalogue was read again).
+  void forget_sprites() { sprite_textures_.clear(); }
   // The picture the MapView items of `map` show (a texture drawn the GL way
   // up, row 0 at the bottom); MapView items of any other map draw nothing.
   void set_map_texture(const Component* map, GLuint texture) {

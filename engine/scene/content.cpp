@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -82,6 +83,17 @@ Problems ContentLibrary::open() {
   return problems;
 }
 
+Problems ContentLibrary::reopen() {
+  for (auto* cache : {&stored_, &resources_}) {
+    for (auto& [name, prototype] : *cache)
+      if (GameObject* object = prototype.object.get()) world_.destroy(*object);
+    cache->clear();
+  }
+  scenes_.clear();
+  assets_.clear();
+  return open();
+}
+
 int ContentLibrary::index_of(std::string_view name) const {
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (scenes_[i].name == name) return static_cast<int>(i);
@@ -131,7 +143,11 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
 GameObject* ContentLibrary::stored(const std::string& name) { return prototype(root_ / "stored", name, stored_); }
 
 GameObject* ContentLibrary::load_resource(std::string_view name) {
-  return prototype(root_ / "resources", std::string(name), resources_);
+  // A resource the scene asks for after its load is part of what it used too.
+  const bool recording = std::exchange(recording_, true);
+  GameObject* found = prototype(root_ / "resources", std::string(name), resources_);
+  recording_ = recording;
+  return found;
 }
 
 const SourceFile& ContentLibrary::parsed(const fs::path& file) {
@@ -231,7 +247,33 @@ Problems ContentLibrary::check_all(const fs::path& root) {
       problems.insert(problems.end(), found.begin(), found.end());
     }
   }
-  // Problems inside stored objects read on demand went to the scratch log.
+  return with_logged(std::move(problems), scratch);
+}
+
+Problems ContentLibrary::check_scene(const fs::path& root, std::string_view scene,
+                                     const std::vector<std::string>& resources, std::vector<fs::path>* files) {
+  World scratch;
+  ContentLibrary library(scratch, root);
+  Problems problems = library.open();
+  scratch.log().clear();
+  library.begin_load();
+  library.recording_ = true;
+  const int index = library.index_of(scene);
+  if (index < 0) {
+    problems.push_back({library.label(root / "scenes" / "scenes.yaml"), 0,
+                        "the scene list has no scene '" + std::string(scene) + "'"});
+  } else {
+    Problems found = library.read_scene_file(library.scenes_[static_cast<size_t>(index)].file, false);
+    problems.insert(problems.end(), found.begin(), found.end());
+    for (const std::string& name : resources) library.load_resource(name);
+  }
+  library.recording_ = false;
+  if (files) *files = library.files_read_;
+  return with_logged(std::move(problems), scratch);
+}
+
+Problems ContentLibrary::with_logged(Problems problems, World& scratch) {
+  // Problems inside stored objects and resources read on demand went to the scratch log.
   for (const std::string& line : scratch.log().lines()) {
     const std::string prefix = "error: ";
     problems.push_back({"", 0, line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line});

@@ -31,6 +31,11 @@ class ContentLibrary final : public SceneSource {
 
   // Reads the scene list and the asset catalogue; problems are returned and logged.
   Problems open();
+  // Forgets the stored objects and resources read so far (their templates
+  // are destroyed) and reads the scene list and the asset catalogue again,
+  // so the next load reads everything from the files as they are now (live
+  // editing). Problems are returned and logged, as by open().
+  Problems reopen();
   const std::filesystem::path& root() const { return root_; }
 
   // --- SceneSource -------------------------------------------------------
@@ -51,12 +56,21 @@ class ContentLibrary final : public SceneSource {
   // The content files the last scene load (load_into, load_scene_text) was
   // made of, absolute, each once, in the order first met: the scene file,
   // every file it instances, every stored object and resource it used with
-  // the files those instance (also when an earlier load had read them).
+  // the files those instance (also when an earlier load had read them), and
+  // the resources the scene has asked for since (at its start, in play).
   const std::vector<std::filesystem::path>& files_read() const { return files_read_; }
 
   // Every file of the content root, parsed into a scratch world, with every
   // problem: what `--check-data` prints.
   static Problems check_all(const std::filesystem::path& root);
+  // What loading the scene named `scene` would log, found in a scratch world
+  // without waking anything: the scene list's and the asset catalogue's
+  // problems, the scene's with every file it instances and stored object it
+  // names, and those of the named `resources`. `files` (when given) receives
+  // the files read, as files_read() lists them.
+  static Problems check_scene(const std::filesystem::path& root, std::string_view scene,
+                              const std::vector<std::string>& resources = {},
+                              std::vector<std::filesystem::path>* files = nullptr);
 
  private:
   struct SceneEntry {
@@ -85,6 +99,9 @@ class ContentLibrary final : public SceneSource {
   void note_read(const std::filesystem::path& file);
   std::string label(const std::filesystem::path& file) const;
   void log_problems(const Problems& problems);
+  // The problems a scratch library's reads logged (stored objects and
+  // resources read on demand log theirs), added to `problems`, each once.
+  static Problems with_logged(Problems problems, World& scratch);
 
   World& world_;
   std::filesystem::path root_;

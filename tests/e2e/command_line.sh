@@ -38,6 +38,8 @@ rejects "--set without a value" --headless --data-dir "$data" --set Coins
 rejects "--cache-dir without a value" --headless --data-dir "$data" --cache-dir
 rejects "--dump without --at" --headless --data-dir "$data" --dump "$tmp/world.yaml"
 rejects "--frame-stats without a window" --headless --data-dir "$data" --frame-stats
+rejects "--watch without a window" --headless --data-dir "$data" --watch
+rejects "--screenshot-on-reload without --watch" --data-dir "$data" --screenshot-on-reload "$tmp/shots"
 rejects "an input file that does not exist" --headless --content "$CONTENT" --data-dir "$data" \
   --scene KX_GamePlay --seconds 1 --input /nonexistent.yaml
 
@@ -47,7 +49,7 @@ status=$?
 if [ "$status" -ne 0 ]; then
   bad "--help: exit $status, expected 0"
 elif ! grep -q -- '--check-data' "$tmp/out" || ! grep -q -- '--frame-stats' "$tmp/out" ||
-  ! grep -q -- '--cache-dir' "$tmp/out"; then
+  ! grep -q -- '--cache-dir' "$tmp/out" || ! grep -q -- '--watch' "$tmp/out"; then
   bad "--help: the usage on stdout does not list the options: $(head -3 "$tmp/out")"
 fi
 

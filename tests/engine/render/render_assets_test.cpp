@@ -80,6 +80,58 @@ TEST(RenderAssets, ReportsBadEntriesWithTheirLines) {
   EXPECT_NE(assets.material("C"), nullptr) << "what is good is kept";
 }
 
+TEST(RenderAssets, ReadAgainAfterAnEditEachMaterialKeepsItsPlaceAndTakesItsNewLook) {
+  test_support::TempDir dir;
+  const fs::path root = dir.path() / "content";
+  fs::create_directories(root / "assets");
+  auto write = [&](const std::string& text) { std::ofstream(root / "assets" / "assets.yaml") << text; };
+  write(R"(
+texture:
+  brick: {file: brick.png}
+material:
+  Road: {color: [0.3, 0.3, 0.3], texture: brick}
+  Glass: {keywords: [TRANSPARENT]}
+sprite:
+  flyImg: {file: fly.png}
+)");
+  RenderAssets assets;
+  assets.load(root);
+  Material* road = assets.material("Road");
+  ASSERT_NE(road, nullptr);
+  road->enable_keyword("UNLIT");  // the game changes a material while it runs
+  const uint32_t revision = road->revision();
+  const int glass = assets.material_index("Glass");
+
+  write(R"(
+texture:
+  brick: {file: brick2.png}
+material:
+  Road: {color: [0.9, 0.1, 0.1], queue: 2}
+  Glass: {keywords: [TRANSPARENT], colour: red}
+  Lamp: {texture: lamp.png}
+sprite:
+  flyImg: {file: fly2.png}
+)");
+  const Problems problems = assets.reload(root);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].message, "material 'Glass': unknown field 'colour'");
+  EXPECT_EQ(problems[1].message, "no asset file 'lamp.png'");
+
+  EXPECT_EQ(assets.material("Road"), road) << "the same material, where holders find it";
+  EXPECT_EQ(road->color, Vec4(0.9f, 0.1f, 0.1f, 1.f));
+  EXPECT_EQ(road->queue, 2);
+  EXPECT_EQ(road->main_texture(), "") << "a texture the catalogue no longer names is gone";
+  EXPECT_FALSE(road->is_keyword_enabled("UNLIT")) << "back to the catalogue's look";
+  EXPECT_GT(road->revision(), revision) << "the renderer's caches see the change";
+  EXPECT_EQ(assets.material_index("Glass"), glass);
+  EXPECT_EQ(assets.material("Glass")->flags(), kMaterialTransparent);
+  EXPECT_NE(assets.material("Lamp"), nullptr);
+  EXPECT_EQ(assets.sprite_file("flyImg"), root / "assets" / "fly2.png");
+  EXPECT_EQ(assets.texture_file("brick"), root / "assets" / "brick2.png");
+  EXPECT_EQ(assets.picture_files(), (std::vector<fs::path>{root / "assets" / "fly2.png", root / "assets" / "brick2.png",
+                                                           root / "assets" / "lamp.png"}));
+}
+
 TEST(Material, KeywordsAndTexturesChangeAtRunTimeAndBumpTheRevision) {
   Material m("bodyMat");
   const uint32_t start = m.revision();

@@ -1,7 +1,8 @@
 // The content files a scene load was made of, as the library lists them
 // after it: the scene file, the files it instances, the stored objects and
-// resources it used with the files those instance, each once, in the order
-// first met; nothing of the load before.
+// resources it used (also those it asks for once it runs) with the files
+// those instance, each once, in the order first met; nothing of the load
+// before.
 #include <gtest/gtest.h>
 
 #include "tests/support/content_folder.h"
@@ -25,6 +26,7 @@ struct FilesReadCase {
   std::string second;                 // the scene whose files are listed
   std::vector<std::string> expected;  // relative to the content root
   std::function<void(TestWorld&)> before_second = nullptr;
+  std::function<void(TestWorld&)> after_second = nullptr;  // before the list is read
 };
 void PrintTo(const FilesReadCase& c, std::ostream* out) { *out << c.name; }
 
@@ -51,6 +53,7 @@ TEST_P(FilesRead, ListsWhatTheLastLoadWasMadeOf) {
   ASSERT_TRUE(w.world.load_scene_now(0));
   if (c.before_second) c.before_second(w);
   ASSERT_TRUE(w.world.load_scene_now(1));
+  if (c.after_second) c.after_second(w);
   EXPECT_TRUE(w.errors().empty()) << w.errors().front();
   std::vector<fs::path> expected;
   for (const std::string& file : c.expected) expected.push_back(fs::canonical(folder.root() / file));
@@ -76,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TestWorld& w) {
                         w.journal.on("Shop:on_wake", [](Recorder& r) { r.world().load_resource("Sign"); });
                       }},
+        FilesReadCase{"AResourceAskedForOnceTheSceneRuns", "objects: []\n",
+                      "objects: [{name: Shop, components: [{type: Recorder}]}]\n",
+                      {"scenes/second.yaml", "resources/Sign.yaml", "parts/lamp.yaml"},
+                      [](TestWorld& w) {
+                        w.journal.on("Shop:on_start", [](Recorder& r) { r.world().load_resource("Sign"); });
+                      },
+                      [](TestWorld& w) { w.frames(1); }},
         FilesReadCase{"NothingOfTheLoadBefore", "objects: [{instance: parts/street.yaml}]\n", "objects: []\n",
                       {"scenes/second.yaml"}}),
     CaseName{});
