@@ -34,9 +34,9 @@ const LevelListMode* level_list_mode(int mode);
 
 class KX_LevelSelection : public engine::Component {
  public:
-  static constexpr int kLevelButtonCount = 35;    // 10 City, 10 Jungle, 15 Stunt
-  static constexpr int kHighlightsPerMode = 10;   // entries offset .. offset + 9
-  static constexpr int kHighlightCount = 30;      // Stunt levels 10 to 14 have none
+  static constexpr int kLevelButtonCount = 35;      // 10 City, 10 Jungle, 15 Stunt
+  static constexpr int kHighlightsPerMode = 10;     // entries offset .. offset + 9
+  static constexpr int kHighlightCount = 30;        // Stunt levels 10 to 14 have none
   static constexpr float kVehicleSceneDelay = 3.f;  // game seconds from a choice to the vehicle scene
   static constexpr int kVehicleSelectionScene = 3;
   static constexpr const char* kLockChild = "Lock";

@@ -15,8 +15,8 @@ namespace game {
 
 class LevelsScrollPosition : public engine::Component {
  public:
-  static constexpr float kNearShiftPx = -185.f;   // current level 4 to 7, reference pixels
-  static constexpr float kFarShiftPx = -1000.f;   // current level 8 or 9, reference pixels
+  static constexpr float kNearShiftPx = -185.f;  // current level 4 to 7, reference pixels
+  static constexpr float kFarShiftPx = -1000.f;  // current level 8 or 9, reference pixels
 
   // The contents of the City and of the Jungle list: each the content of the
   // horizontal ScrollContent on its parent.
