@@ -35,6 +35,7 @@ constexpr int kLevelCounts[] = {10, 10, 15};  // per mode
 constexpr int kOffsets[] = {0, 10, 20};       // level list index of each mode's level 0
 constexpr float kRowEnd = -540.f;             // a 10-level row: 1720 wide in a 1180 viewport
 constexpr float kNear = -185.f;
+constexpr float kStuntRowEnd = -1390.f;         // the 15-level row: 2570 wide
 constexpr double kJustBeforeLoad = 2.9;  // game seconds after a choice
 constexpr double kJustAfterLoad = 3.1;
 
@@ -73,6 +74,14 @@ Step on_click(int n) {
     engine::Binding binding{&w.object("Canvas/ModePanel"), "ModeSelection", "OnClick", n};
     EXPECT_TRUE(binding.invoke(w.world));
   };
+}
+// A finger that goes down on the level button and slides sideways by `dx` screen pixels.
+Step drag(int mode, int n, float dx) {
+  return [mode, n, dx](W& w) { w.finger_drag(W::level_path(mode, n), dx); };
+}
+// Mouse wheel notches over the list (negative: towards the player).
+Step wheel(int mode, float notches) {
+  return [mode, notches](W& w) { EXPECT_TRUE(w.wheel(W::list_path(mode) + "/Viewport", notches)); };
 }
 Step wait(double game_seconds) {
   return [game_seconds](W& w) { w.game_seconds(game_seconds); };
@@ -415,6 +424,37 @@ const Case kCases[] = {
      .pulsing = {{1, Levels{5}}},
      .highlighted = Levels{},
      .shifts = {kNear, 0, 0}},
+
+    // The rows scroll under a finger and the mouse wheel; a drag that starts on a level chooses nothing.
+    {.name = "ADragScrollsTheRow",
+     .prefs = {{"LevelLock3", 14}},
+     .steps = {mode(3), drag(3, 3, -400)},
+     .stored = {{"Mode", 3}, {"CurrentLevel3", 0}},
+     .events = {"Selected_Mode3"},
+     .shown = 3,
+     .open = {{3, range(0, 14)}},
+     .pulsing = {{3, Levels{0}}},
+     .highlighted = Levels{},
+     .shifts = {0, 0, -400}},
+    {.name = "ADragStopsAtTheRowsEnd",
+     .prefs = {{"LevelLock3", 2}},
+     .steps = {mode(3), drag(3, 5, -700), drag(3, 9, -700), drag(3, 12, -700)},
+     .stored = {{"Mode", 3}},
+     .events = {"Selected_Mode3"},
+     .shown = 3,
+     .open = {{3, range(0, 2)}},
+     .pulsing = {{3, Levels{0}}},
+     .highlighted = Levels{},
+     .shifts = {0, 0, kStuntRowEnd}},
+    {.name = "TheWheelScrollsTheRow",
+     .steps = {mode(1), wheel(1, -2)},
+     .stored = {{"Mode", 1}},
+     .events = {"Selected_Mode1"},
+     .shown = 1,
+     .open = {{1, Levels{0}}},
+     .pulsing = {{1, Levels{0}}},
+     .highlighted = Levels{},
+     .shifts = {-170, 0, 0}},
 
     // The mode panel takes one press each time it is shown.
     {.name = "ASecondModePressIsIgnored",
