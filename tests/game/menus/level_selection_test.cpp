@@ -543,4 +543,42 @@ TEST_P(LevelSelection, PlaysFromTheSavedProgress) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelSelection, testing::ValuesIn(kCases), rh_test::CaseName{});
 
+
+// "ModeLock" (nothing writes it) counts the modes shown unlocked from mode 1;
+// MissionsUnlocked takes their locks off and sets the last of them pulsing.
+struct ModeLockCase {
+  std::string name;
+  int mode_lock;
+  bool locked[3];  // each mode's lock overlay afterwards (all shown before)
+  int pulsing;     // the mode whose pulse is enabled; 0: none
+};
+void PrintTo(const ModeLockCase& c, std::ostream* out) { *out << c.name; }
+
+class ModesUnlocked : public testing::TestWithParam<ModeLockCase> {};
+
+TEST_P(ModesUnlocked, FollowModeLock) {
+  const ModeLockCase& c = GetParam();
+  W w;
+  w.set("ModeLock", c.mode_lock);
+  w.open();
+  for (int mode = 1; mode <= 3; ++mode) w.object(W::mode_button_path(mode) + "/Lock").set_active(true);
+  engine::Binding binding{&w.object("Canvas/ModePanel"), "ModeSelection", "MissionsUnlocked", {}};
+  EXPECT_TRUE(binding.invoke(w.world));
+  for (int mode = 1; mode <= 3; ++mode) {
+    EXPECT_EQ(w.object(W::mode_button_path(mode) + "/Lock").active_self(), c.locked[mode - 1]) << "mode " << mode;
+    EXPECT_EQ(w.object(W::mode_button_path(mode)).get_component<engine::ClipPlayer>()->enabled(), mode == c.pulsing)
+        << "mode " << mode;
+  }
+  EXPECT_EQ(w.errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModesUnlocked,
+                         testing::Values(ModeLockCase{"AbsentDoesNothing", 0, {true, true, true}, 0},
+                                         ModeLockCase{"NegativeDoesNothing", -1, {true, true, true}, 0},
+                                         ModeLockCase{"OneMode", 1, {false, true, true}, 1},
+                                         ModeLockCase{"TwoModes", 2, {false, false, true}, 2},
+                                         ModeLockCase{"AllThree", 3, {false, false, false}, 3},
+                                         ModeLockCase{"MoreThanThereAre", 7, {false, false, false}, 3}),
+                         rh_test::CaseName{});
+
 }  // namespace
