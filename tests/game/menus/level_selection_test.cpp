@@ -35,7 +35,7 @@ constexpr int kLevelCounts[] = {10, 10, 15};  // per mode
 constexpr int kOffsets[] = {0, 10, 20};       // level list index of each mode's level 0
 constexpr float kRowEnd = -540.f;             // a 10-level row: 1720 wide in a 1180 viewport
 constexpr float kNear = -185.f;
-constexpr float kStuntRowEnd = -1390.f;         // the 15-level row: 2570 wide
+constexpr float kStuntRowEnd = -1390.f;  // the 15-level row: 2570 wide
 constexpr double kJustBeforeLoad = 2.9;  // game seconds after a choice
 constexpr double kJustAfterLoad = 3.1;
 
@@ -542,7 +542,6 @@ TEST_P(LevelSelection, PlaysFromTheSavedProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelSelection, testing::ValuesIn(kCases), rh_test::CaseName{});
-
 
 // "ModeLock" (nothing writes it) counts the modes shown unlocked from mode 1;
 // MissionsUnlocked takes their locks off and sets the last of them pulsing.
