@@ -6,6 +6,11 @@
 #include "game/hud/fail_check.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
+#include "game/menus/for_levels_unlock.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/level_selection_back.h"
+#include "game/menus/levels_scroll_position.h"
+#include "game/menus/mode_selection.h"
 #include "game/progress/int_f_s_ads.h"
 #include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
@@ -40,6 +45,11 @@ void register_types() {
   register_component<Int_F_S_Ads>("Int_F_S_Ads");
   register_component<Loadingonnext>("Loadingonnext");
   register_component<StuntGameManager>("StuntGameManager");
+  register_component<ModeSelection>("ModeSelection");
+  register_component<KX_LevelSelection>("KX_LevelSelection");
+  register_component<LevelsScrollPosition>("LevelsScrollPosition");
+  register_component<ForLevelsUnlock>("ForLevelsUnlock");
+  register_component<LevelListBack>("LevelListBack");
   register_component<AssignMapTarget>("AssignMapTarget");
   register_component<MapCheck>("MapCheck");
   register_component<MapIconCheck>("MapIconCheck");

@@ -477,6 +477,7 @@ SHAPES = {
     "mapDropOff": (64, 64, map_dropoff),
     "mapCasualty": (64, 64, map_casualty),
 }
+SHAPES.update(__import__("sprites_levels").shapes(sys.modules[__name__]))  # the mode and level selection
 
 
 def sprite(name):
