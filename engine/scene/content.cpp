@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <fstream>
 
 namespace engine {
 
@@ -11,6 +12,10 @@ namespace fs = std::filesystem;
 namespace {
 int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
 
+void add_parse_problem(const YAML::Exception& e, const std::string& label, Problems& problems) {
+  problems.push_back({label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+}
+
 bool parse_file(const fs::path& file, const std::string& label, YAML::Node& out, Problems& problems) {
   try {
     out = YAML::LoadFile(file.string());
@@ -18,9 +23,20 @@ bool parse_file(const fs::path& file, const std::string& label, YAML::Node& out,
   } catch (const YAML::BadFile&) {
     problems.push_back({label, 0, "cannot be read"});
   } catch (const YAML::Exception& e) {
-    problems.push_back({label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+    add_parse_problem(e, label, problems);
   }
   return false;
+}
+
+// The file's bytes, read as YAML::LoadFile reads them: false only when it
+// cannot be opened (what yaml-cpp reports as a bad file).
+bool read_text(const fs::path& file, std::string& out) {
+  out.clear();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<size_t>(in.gcount()));
+  return true;
 }
 }  // namespace
 
@@ -140,8 +156,17 @@ const SourceFile& ContentLibrary::parsed(const fs::path& file) {
   if (ec) key = fs::absolute(file).lexically_normal();
   auto it = parsed_.find(key);
   if (it == parsed_.end()) {
-    SourceFile source{key, label(key), YAML::Node(), {}};
-    parse_file(key, source.label, source.document, source.problems);
+    SourceFile source{key, label(key), Document(), {}};
+    std::string text;
+    if (!read_text(key, text)) {
+      source.problems.push_back({source.label, 0, "cannot be read"});
+    } else {
+      try {
+        source.document = Document::parse(std::move(text));
+      } catch (const YAML::Exception& e) {
+        add_parse_problem(e, source.label, source.problems);
+      }
+    }
     it = parsed_.emplace(key, std::move(source)).first;
   }
   note_read(key);
@@ -199,10 +224,10 @@ Problems ContentLibrary::load_scene_text(const std::string& yaml, const std::str
   recording_ = true;
   Problems problems;
   try {
-    const YAML::Node doc = YAML::Load(yaml);
+    const Document doc = Document::parse(yaml);
     read_scene(world_, doc, file_label, read_options(), problems);
   } catch (const YAML::Exception& e) {
-    problems.push_back({file_label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+    add_parse_problem(e, file_label, problems);
   }
   recording_ = false;
   log_problems(problems);

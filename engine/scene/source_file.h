@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include <yaml-cpp/yaml.h>
-
+#include "engine/core/document.h"
 #include "engine/scene/problems.h"
 
 namespace engine {
@@ -12,7 +11,7 @@ namespace engine {
 struct SourceFile {
   std::filesystem::path path;  // absolute
   std::string label;           // its name in problems, e.g. "content/parts/city/block.yaml"
-  YAML::Node document;         // null when it did not parse
+  Document document;           // one null node when it did not parse
   Problems problems;           // why it did not parse
 };
 
