@@ -227,11 +227,18 @@ void Document::write_binary(std::vector<unsigned char>& out) const {
     std::memcpy(p, words, kNodeBytes);
     p += kNodeBytes;
   }
-  out.insert(out.end(), text_.begin(), text_.end());
+  // resize and copy, not insert: GCC 12 at -O3 takes insert of a few bytes for an overflow.
+  const size_t text_at = out.size();
+  out.resize(text_at + text_.size());
+  if (!text_.empty()) std::memcpy(out.data() + text_at, text_.data(), text_.size());
 }
 
-bool Document::read_binary(std::span<const unsigned char> bytes, std::string source, Document& out,
-                           std::string& why) {
+void Document::keep_source(std::string text) {
+  source_ = std::move(text);
+  yaml_.reset();
+}
+
+bool Document::read_binary(std::span<const unsigned char> bytes, Document& out, std::string& why) {
   if (bytes.size() < 8) {
     why = "cut short before its sizes";
     return false;
@@ -316,7 +323,6 @@ bool Document::read_binary(std::span<const unsigned char> bytes, std::string sou
     }
   }
   doc.text_.assign(reinterpret_cast<const char*>(p), text_size);
-  doc.source_ = std::move(source);
   out = std::move(doc);
   return true;
 }

@@ -180,10 +180,12 @@ class Document {
   // The document of write_binary's bytes, checked whole: every kind known,
   // every child range and text range inside the arrays, each node the child
   // of one node that comes before it (so it is a tree), no deeper than
-  // kMaxDepth. False, with the reason in `why`, for anything else. `source`
-  // is the YAML text it was parsed from, kept for DocNode::yaml().
-  static bool read_binary(std::span<const unsigned char> bytes, std::string source, Document& out,
-                          std::string& why);
+  // kMaxDepth. False, with the reason in `why` and `out` untouched, for
+  // anything else.
+  static bool read_binary(std::span<const unsigned char> bytes, Document& out, std::string& why);
+  // The YAML text the document was parsed from, for DocNode::yaml() of a
+  // document read back from its binary form.
+  void keep_source(std::string text);
 
   // Same nodes, texts and marks.
   bool same_tree(const Document& other) const;

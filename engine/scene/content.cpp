@@ -52,6 +52,25 @@ std::string ContentLibrary::label(const fs::path& file) const {
   return ec || relative.empty() ? file.string() : relative.string();
 }
 
+ParseCache* ContentLibrary::parse_cache() {
+  const DiskCache& cache = world_.disk_cache();
+  if (!cache.enabled()) return nullptr;
+  if (!parse_cache_ || parse_cache_->disk_cache().folder() != cache.folder()) {
+    parse_cache_ = std::make_unique<ParseCache>(cache, root_);
+    if (!parse_cache_->ignored_because().empty())
+      world_.log().info("content cache: ignoring '" +
+                        cache.entry_path(kParseCacheArea, parse_cache_key(root_)).string() + "' (" +
+                        parse_cache_->ignored_because() + "); parsing the content again");
+  }
+  return parse_cache_.get();
+}
+
+void ContentLibrary::save_parse_cache() {
+  if (!parse_cache_ || !parse_cache_->unsaved()) return;
+  std::string error;
+  if (!parse_cache_->save(error)) world_.log().info("content cache: not kept: " + error);
+}
+
 void ContentLibrary::log_problems(const Problems& problems) {
   for (const Problem& p : problems) world_.log().error(p.to_string());
 }
@@ -132,7 +151,7 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
   for (const Reading& r : reading_)
     if (r.file == key) return nullptr;
   reading_.push_back({key, {}});
-  const SourceFile& source = parsed(key);
+  const SourceFile& source = parsed_canonical(key);
   Problems problems = source.problems;
   GameObject* made = source.problems.empty()
                          ? read_stored(world_, source.document, source.label, read_options(), problems)
@@ -141,6 +160,8 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
   reading_.pop_back();
   log_problems(problems);
   cache[name] = Prototype{made, std::move(files)};
+  // Read on its own (a resource during play), not as a part of a load.
+  if (reading_.empty() && !recording_) save_parse_cache();
   return made;
 }
 
@@ -150,32 +171,58 @@ GameObject* ContentLibrary::load_resource(std::string_view name) {
   return prototype(root_ / "resources", std::string(name), resources_);
 }
 
-const SourceFile& ContentLibrary::parsed(const fs::path& file) {
+namespace {
+fs::path canonical_key(const fs::path& file) {
   std::error_code ec;
   fs::path key = fs::weakly_canonical(file, ec);
   if (ec) key = fs::absolute(file).lexically_normal();
+  return key;
+}
+}  // namespace
+
+const SourceFile& ContentLibrary::parsed(const fs::path& file) { return parsed_canonical(canonical_key(file)); }
+
+const SourceFile& ContentLibrary::parsed_canonical(const fs::path& key) {
   auto it = parsed_.find(key);
-  if (it == parsed_.end()) {
-    SourceFile source{key, label(key), Document(), {}};
-    std::string text;
-    if (!read_text(key, text)) {
-      source.problems.push_back({source.label, 0, "cannot be read"});
-    } else {
-      try {
-        source.document = Document::parse(std::move(text));
-      } catch (const YAML::Exception& e) {
-        add_parse_problem(e, source.label, source.problems);
-      }
-    }
-    it = parsed_.emplace(key, std::move(source)).first;
-  }
+  if (it == parsed_.end()) it = parsed_.emplace(key, parse(key)).first;
   note_read(key);
   return it->second;
 }
 
+SourceFile ContentLibrary::parse(const fs::path& key) {
+  // The label as fs::relative(key, root's parent) gives it: `key` is canonical already.
+  if (!label_base_) label_base_ = canonical_key(root_.parent_path());
+  const fs::path relative = key.lexically_relative(*label_base_);
+  SourceFile source{key, relative.empty() ? key.string() : relative.string(), Document(), {}};
+  std::string text;
+  if (!read_text(key, text)) {
+    source.problems.push_back({source.label, 0, "cannot be read"});
+    return source;
+  }
+  ParseCache* cache = parse_cache();
+  if (cache && cache->find(key.string(), text, source.document)) return source;
+  try {
+    source.document = Document::parse(text);
+    if (cache) cache->keep(key.string(), text, source.document);
+  } catch (const YAML::Exception& e) {
+    add_parse_problem(e, source.label, source.problems);
+  }
+  return source;
+}
+
 const SourceFile* ContentLibrary::instance_file(const std::string& relative, std::string& error) {
-  const fs::path file = resolve_content_file(root_, relative, error);
-  return file.empty() ? nullptr : &parsed(file);
+  auto it = resolved_.find(relative);
+  if (it == resolved_.end()) {
+    Resolved resolved;
+    resolved.file = resolve_content_file(root_, relative, resolved.error);
+    if (!resolved.file.empty()) resolved.file = canonical_key(resolved.file);
+    it = resolved_.emplace(relative, std::move(resolved)).first;
+  }
+  if (it->second.file.empty()) {
+    error = it->second.error;
+    return nullptr;
+  }
+  return &parsed_canonical(it->second.file);
 }
 
 ReadOptions ContentLibrary::read_options() {
@@ -188,6 +235,7 @@ ReadOptions ContentLibrary::read_options() {
 
 void ContentLibrary::begin_load() {
   parsed_.clear();
+  resolved_.clear();
   files_read_.clear();
   files_read_set_.clear();
 }
@@ -216,6 +264,7 @@ bool ContentLibrary::load_into(World& world, int index) {
   Problems problems = read_scene_file(scenes_[static_cast<size_t>(index)].file, true);
   recording_ = false;
   log_problems(problems);
+  save_parse_cache();
   return true;
 }
 
@@ -231,6 +280,7 @@ Problems ContentLibrary::load_scene_text(const std::string& yaml, const std::str
   }
   recording_ = false;
   log_problems(problems);
+  save_parse_cache();
   return problems;
 }
 
