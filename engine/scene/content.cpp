@@ -140,7 +140,7 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
                                       std::map<std::string, Prototype>& cache) {
   auto it = cache.find(name);
   if (it != cache.end()) {
-    for (const fs::path& file : it->second.files) note_read(file);
+    for (const fs::path& file : it->second.files) note_read(file.string(), file);
     return it->second.object.get();
   }
   const fs::path file = dir / (name + ".yaml");
@@ -151,7 +151,7 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
   for (const Reading& r : reading_)
     if (r.file == key) return nullptr;
   reading_.push_back({key, {}});
-  const SourceFile& source = parsed_canonical(key);
+  const SourceFile& source = parsed_canonical(key.string());
   Problems problems = source.problems;
   GameObject* made = source.problems.empty()
                          ? read_stored(world_, source.document, source.label, read_options(), problems)
@@ -180,12 +180,14 @@ fs::path canonical_key(const fs::path& file) {
 }
 }  // namespace
 
-const SourceFile& ContentLibrary::parsed(const fs::path& file) { return parsed_canonical(canonical_key(file)); }
+const SourceFile& ContentLibrary::parsed(const fs::path& file) {
+  return parsed_canonical(canonical_key(file).string());
+}
 
-const SourceFile& ContentLibrary::parsed_canonical(const fs::path& key) {
+const SourceFile& ContentLibrary::parsed_canonical(const std::string& key) {
   auto it = parsed_.find(key);
-  if (it == parsed_.end()) it = parsed_.emplace(key, parse(key)).first;
-  note_read(key);
+  if (it == parsed_.end()) it = parsed_.emplace(key, parse(fs::path(key))).first;
+  note_read(it->first, it->second.path);
   return it->second;
 }
 
@@ -213,9 +215,12 @@ SourceFile ContentLibrary::parse(const fs::path& key) {
 const SourceFile* ContentLibrary::instance_file(const std::string& relative, std::string& error) {
   auto it = resolved_.find(relative);
   if (it == resolved_.end()) {
+    if (!real_root_) {
+      std::error_code ec;
+      real_root_ = fs::canonical(root_, ec);
+    }
     Resolved resolved;
-    resolved.file = resolve_content_file(root_, relative, resolved.error);
-    if (!resolved.file.empty()) resolved.file = canonical_key(resolved.file);
+    resolved.file = resolve_content_file(root_, *real_root_, relative, resolved.error).string();
     it = resolved_.emplace(relative, std::move(resolved)).first;
   }
   if (it->second.file.empty()) {
@@ -236,12 +241,13 @@ ReadOptions ContentLibrary::read_options() {
 void ContentLibrary::begin_load() {
   parsed_.clear();
   resolved_.clear();
+  real_root_.reset();
   files_read_.clear();
   files_read_set_.clear();
 }
 
-void ContentLibrary::note_read(const fs::path& file) {
-  if (recording_ && files_read_set_.insert(file).second) files_read_.push_back(file);
+void ContentLibrary::note_read(const std::string& key, const fs::path& file) {
+  if (recording_ && files_read_set_.insert(key).second) files_read_.push_back(file);
   for (Reading& r : reading_)
     if (std::find(r.files.begin(), r.files.end(), file) == r.files.end()) r.files.push_back(file);
 }

@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -87,7 +88,7 @@ class ContentLibrary final : public SceneSource {
   // The file, parsed on its first use in this load.
   const SourceFile& parsed(const std::filesystem::path& file);
   // The same by its canonical path.
-  const SourceFile& parsed_canonical(const std::filesystem::path& key);
+  const SourceFile& parsed_canonical(const std::string& key);
   // Reads and parses the file at `key` (canonical), from the parse cache when it holds its bytes.
   SourceFile parse(const std::filesystem::path& key);
   // The parse cache of the world's disk cache, read on first use; nullptr
@@ -99,7 +100,8 @@ class ContentLibrary final : public SceneSource {
   ReadOptions read_options();
   // Starts a load: forgets the files parsed and read by the one before.
   void begin_load();
-  void note_read(const std::filesystem::path& file);
+  // `key`: the file's canonical path, as a text.
+  void note_read(const std::string& key, const std::filesystem::path& file);
   std::string label(const std::filesystem::path& file) const;
   void log_problems(const Problems& problems);
 
@@ -109,18 +111,19 @@ class ContentLibrary final : public SceneSource {
   std::map<std::string, std::set<std::string>, std::less<>> assets_;  // kind -> names
   std::map<std::string, Prototype> stored_, resources_;
   std::vector<Reading> reading_;  // nested reads of stored objects: guards against cycles
-  std::map<std::filesystem::path, SourceFile> parsed_;  // by absolute path, for this load
+  std::unordered_map<std::string, SourceFile> parsed_;  // by canonical path, for this load
   // The content paths met in this load (as written): the canonical file, or why there is none.
   struct Resolved {
-    std::filesystem::path file;
+    std::string file;
     std::string error;
   };
   std::unordered_map<std::string, Resolved> resolved_;
+  std::optional<std::filesystem::path> real_root_;  // the root's canonical path in this load (empty: none)
   std::optional<std::filesystem::path> label_base_;  // the canonical folder above the root: labels are relative to it
   std::unique_ptr<ParseCache> parse_cache_;
   bool recording_ = false;  // a scene load is under way: files used go to files_read_
   std::vector<std::filesystem::path> files_read_;
-  std::set<std::filesystem::path> files_read_set_;
+  std::unordered_set<std::string> files_read_set_;
 };
 
 }  // namespace engine

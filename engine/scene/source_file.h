@@ -16,11 +16,12 @@ struct SourceFile {
 };
 
 // Where a content path written in a file leads: `relative` is relative to the
-// content root and must stay inside it. Returns the file (under `root`), or
-// an empty path with the reason in `error` when the path is absolute, leaves
-// the root (also through a link), is not a .yaml file, is missing, or is not
-// a regular file.
-std::filesystem::path resolve_content_file(const std::filesystem::path& root, const std::string& relative,
-                                           std::string& error);
+// content root `root` and must stay inside it; `real_root` is the root's
+// canonical path (empty when it has none). Returns the file's canonical path,
+// or an empty path with the reason in `error` when the path is absolute,
+// leaves the root (also through a link), is not a .yaml file, is missing, or
+// is not a regular file.
+std::filesystem::path resolve_content_file(const std::filesystem::path& root, const std::filesystem::path& real_root,
+                                           const std::string& relative, std::string& error);
 
 }  // namespace engine
