@@ -56,7 +56,7 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 
 namespace {
 
-bool parse_int(const std::string& text, int32_t& out) {
+bool parse_int(std::string_view text, int32_t& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   if (first != last && *first == '+') ++first;
@@ -64,7 +64,7 @@ bool parse_int(const std::string& text, int32_t& out) {
   return ec == std::errc() && ptr == last;
 }
 
-bool parse_float(const std::string& text, float& out) {
+bool parse_float(std::string_view text, float& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   if (first != last && *first == '+') ++first;
@@ -72,23 +72,25 @@ bool parse_float(const std::string& text, float& out) {
   return ec == std::errc() && ptr == last;
 }
 
-bool scalar(const YAML::Node& n, LoadContext& ctx, const char* what) {
-  if (n.IsScalar()) return true;
+bool scalar(DocNode n, LoadContext& ctx, const char* what) {
+  if (n.is_scalar()) return true;
   ctx.error(n, std::string("expected ") + what);
   return false;
 }
 
 template <int N>
-bool load_floats(const YAML::Node& n, float (&out)[N], LoadContext& ctx) {
-  if (!n.IsSequence() || n.size() != N) {
+bool load_floats(DocNode n, float (&out)[N], LoadContext& ctx) {
+  if (!n.is_sequence() || n.size() != N) {
     ctx.error(n, "expected a list of " + std::to_string(N) + " numbers");
     return false;
   }
-  for (int i = 0; i < N; ++i) {
-    if (!n[i].IsScalar() || !parse_float(n[i].Scalar(), out[i])) {
-      ctx.error(n[i], "expected a number");
+  int i = 0;
+  for (DocNode item : n.items()) {
+    if (!item.is_scalar() || !parse_float(item.scalar(), out[i])) {
+      ctx.error(item, "expected a number");
       return false;
     }
+    ++i;
   }
   return true;
 }
@@ -100,51 +102,53 @@ YAML::Node flow_floats(std::initializer_list<float> values) {
   return out;
 }
 
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 }  // namespace
 
-void Codec<bool>::load(const YAML::Node& n, bool& v, LoadContext& ctx) {
+void Codec<bool>::load(DocNode n, bool& v, LoadContext& ctx) {
   if (!scalar(n, ctx, "true or false")) return;
-  const std::string& s = n.Scalar();
+  const std::string_view s = n.scalar();
   if (s == "true") v = true;
   else if (s == "false") v = false;
-  else ctx.error(n, "expected true or false, got '" + s + "'");
+  else ctx.error(n, "expected true or false, got " + quoted(s));
 }
 void Codec<bool>::dump(YAML::Node& out, const bool& v, DumpContext&) { out = v; }
 
-void Codec<int32_t>::load(const YAML::Node& n, int32_t& v, LoadContext& ctx) {
+void Codec<int32_t>::load(DocNode n, int32_t& v, LoadContext& ctx) {
   if (!scalar(n, ctx, "an integer")) return;
-  if (!parse_int(n.Scalar(), v)) ctx.error(n, "expected an integer, got '" + n.Scalar() + "'");
+  if (!parse_int(n.scalar(), v)) ctx.error(n, "expected an integer, got " + quoted(n.scalar()));
 }
 void Codec<int32_t>::dump(YAML::Node& out, const int32_t& v, DumpContext&) { out = v; }
 
-void Codec<float>::load(const YAML::Node& n, float& v, LoadContext& ctx) {
+void Codec<float>::load(DocNode n, float& v, LoadContext& ctx) {
   if (!scalar(n, ctx, "a number")) return;
-  if (!parse_float(n.Scalar(), v)) ctx.error(n, "expected a number, got '" + n.Scalar() + "'");
+  if (!parse_float(n.scalar(), v)) ctx.error(n, "expected a number, got " + quoted(n.scalar()));
 }
 void Codec<float>::dump(YAML::Node& out, const float& v, DumpContext&) { out = v; }
 
-void Codec<std::string>::load(const YAML::Node& n, std::string& v, LoadContext& ctx) {
-  if (n.IsNull()) {
+void Codec<std::string>::load(DocNode n, std::string& v, LoadContext& ctx) {
+  if (n.is_null()) {
     v.clear();
     return;
   }
-  if (scalar(n, ctx, "a text")) v = n.Scalar();
+  if (scalar(n, ctx, "a text")) v.assign(n.scalar());
 }
 void Codec<std::string>::dump(YAML::Node& out, const std::string& v, DumpContext&) { out = v; }
 
-void Codec<Vec2>::load(const YAML::Node& n, Vec2& v, LoadContext& ctx) {
+void Codec<Vec2>::load(DocNode n, Vec2& v, LoadContext& ctx) {
   float f[2];
   if (load_floats(n, f, ctx)) v = Vec2(f[0], f[1]);
 }
 void Codec<Vec2>::dump(YAML::Node& out, const Vec2& v, DumpContext&) { out = flow_floats({v.x, v.y}); }
 
-void Codec<Vec3>::load(const YAML::Node& n, Vec3& v, LoadContext& ctx) {
+void Codec<Vec3>::load(DocNode n, Vec3& v, LoadContext& ctx) {
   float f[3];
   if (load_floats(n, f, ctx)) v = Vec3(f[0], f[1], f[2]);
 }
 void Codec<Vec3>::dump(YAML::Node& out, const Vec3& v, DumpContext&) { out = flow_floats({v.x, v.y, v.z}); }
 
-void Codec<Vec4>::load(const YAML::Node& n, Vec4& v, LoadContext& ctx) {
+void Codec<Vec4>::load(DocNode n, Vec4& v, LoadContext& ctx) {
   float f[4];
   if (load_floats(n, f, ctx)) v = Vec4(f[0], f[1], f[2], f[3]);
 }
@@ -153,7 +157,7 @@ void Codec<Vec4>::dump(YAML::Node& out, const Vec4& v, DumpContext&) {
 }
 
 // Rotations are written as Euler angles in degrees.
-void Codec<Quat>::load(const YAML::Node& n, Quat& v, LoadContext& ctx) {
+void Codec<Quat>::load(DocNode n, Quat& v, LoadContext& ctx) {
   float f[3];
   if (load_floats(n, f, ctx)) v = quat_from_euler_deg(Vec3(f[0], f[1], f[2]));
 }
@@ -162,16 +166,17 @@ void Codec<Quat>::dump(YAML::Node& out, const Quat& v, DumpContext&) {
   out = flow_floats({e.x, e.y, e.z});
 }
 
-void Codec<BindingArg>::load(const YAML::Node& n, BindingArg& v, LoadContext& ctx) {
-  if (n.IsNull()) {
+void Codec<BindingArg>::load(DocNode n, BindingArg& v, LoadContext& ctx) {
+  if (n.is_null()) {
     v = std::monostate{};
     return;
   }
   if (!scalar(n, ctx, "an int, bool or text argument")) return;
+  const std::string_view s = n.scalar();
   int32_t i;
-  if (parse_int(n.Scalar(), i)) v = i;
-  else if (n.Scalar() == "true" || n.Scalar() == "false") v = n.Scalar() == "true";
-  else v = n.Scalar();
+  if (parse_int(s, i)) v = i;
+  else if (s == "true" || s == "false") v = s == "true";
+  else v = std::string(s);
 }
 void Codec<BindingArg>::dump(YAML::Node& out, const BindingArg& v, DumpContext&) {
   if (std::holds_alternative<int32_t>(v)) out = std::get<int32_t>(v);
@@ -180,19 +185,19 @@ void Codec<BindingArg>::dump(YAML::Node& out, const BindingArg& v, DumpContext&)
   else out = YAML::Node(YAML::NodeType::Null);
 }
 
-void Codec<std::map<std::string, std::string>>::load(const YAML::Node& n, Map& v, LoadContext& ctx) {
+void Codec<std::map<std::string, std::string>>::load(DocNode n, Map& v, LoadContext& ctx) {
   v.clear();
-  if (n.IsNull()) return;
-  if (!n.IsMap()) {
+  if (n.is_null()) return;
+  if (!n.is_map()) {
     ctx.error(n, "expected a map of texts");
     return;
   }
-  for (const auto& kv : n) {
-    if (!scalar(kv.first, ctx, "a text key")) continue;
+  for (const auto [key, value] : n.pairs()) {
+    if (!scalar(key, ctx, "a text key")) continue;
     std::string text;
     detail::CountingContext counting(ctx);
-    Codec<std::string>::load(kv.second, text, counting);
-    if (counting.errors() == 0) v[kv.first.Scalar()] = std::move(text);
+    Codec<std::string>::load(value, text, counting);
+    if (counting.errors() == 0) v[std::string(key.scalar())] = std::move(text);
   }
 }
 void Codec<std::map<std::string, std::string>>::dump(YAML::Node& out, const Map& v, DumpContext&) {
@@ -205,9 +210,9 @@ void Codec<std::map<std::string, std::string>>::dump(YAML::Node& out, const Map&
 
 namespace detail {
 
-void load_object_ref(const YAML::Node& n, Ref<GameObject>& v, LoadContext& ctx) {
+void load_object_ref(DocNode n, Ref<GameObject>& v, LoadContext& ctx) {
   v.reset();
-  if (n.IsNull()) return;
+  if (n.is_null()) return;
   if (!scalar(n, ctx, "an object path")) return;
   ctx.defer_object_ref(n, &v);
 }
@@ -217,33 +222,33 @@ void dump_object_ref(YAML::Node& out, const GameObject* target, DumpContext& ctx
   else out = ctx.path_of(*target);
 }
 
-void load_stored(const YAML::Node& n, StoredObject& v, LoadContext& ctx) {
+void load_stored(DocNode n, StoredObject& v, LoadContext& ctx) {
   v = StoredObject{};
-  if (n.IsNull()) return;
+  if (n.is_null()) return;
   if (!scalar(n, ctx, "a stored object name")) return;
-  v.name = n.Scalar();
+  v.name.assign(n.scalar());
   v.prototype = ctx.stored_object(n, v.name);
 }
 
-void load_asset_name(const YAML::Node& n, std::string& name, std::string_view kind, LoadContext& ctx) {
+void load_asset_name(DocNode n, std::string& name, std::string_view kind, LoadContext& ctx) {
   name.clear();
-  if (n.IsNull()) return;
+  if (n.is_null()) return;
   if (!scalar(n, ctx, "an asset name")) return;
-  name = n.Scalar();
+  name.assign(n.scalar());
   ctx.check_asset(n, kind, name);
 }
 
-void load_binding(const YAML::Node& n, Binding& v, LoadContext& ctx) {
+void load_binding(DocNode n, Binding& v, LoadContext& ctx) {
   v = Binding{};
-  if (n.IsNull()) return;
+  if (n.is_null()) return;
   if (!expect_map(n, ctx)) return;
-  for (const auto& kv : n) {
-    const std::string key = kv.first.Scalar();
-    if (key == "target") load_object_ref(kv.second, v.target, ctx);
-    else if (key == "component") Codec<std::string>::load(kv.second, v.component, ctx);
-    else if (key == "op") Codec<std::string>::load(kv.second, v.operation, ctx);
-    else if (key == "arg") Codec<BindingArg>::load(kv.second, v.arg, ctx);
-    else ctx.error(kv.first, "unknown binding key '" + key + "' (target, component, op, arg)");
+  for (const auto [k, value] : n.pairs()) {
+    const std::string_view key = k.scalar();
+    if (key == "target") load_object_ref(value, v.target, ctx);
+    else if (key == "component") Codec<std::string>::load(value, v.component, ctx);
+    else if (key == "op") Codec<std::string>::load(value, v.operation, ctx);
+    else if (key == "arg") Codec<BindingArg>::load(value, v.arg, ctx);
+    else ctx.error(k, "unknown binding key " + quoted(key) + " (target, component, op, arg)");
   }
   if (v.operation.empty()) ctx.error(n, "binding without an op");
   ctx.defer_binding(n, &v);
@@ -265,27 +270,26 @@ void dump_binding(YAML::Node& out, const Binding& v, DumpContext& ctx) {
   }
 }
 
-bool expect_sequence(const YAML::Node& n, LoadContext& ctx) {
-  if (n.IsSequence()) return true;
+bool expect_sequence(DocNode n, LoadContext& ctx) {
+  if (n.is_sequence()) return true;
   ctx.error(n, "expected a list");
   return false;
 }
 
-bool expect_map(const YAML::Node& n, LoadContext& ctx) {
-  if (n.IsMap()) return true;
+bool expect_map(DocNode n, LoadContext& ctx) {
+  if (n.is_map()) return true;
   ctx.error(n, "expected a map of fields");
   return false;
 }
 
-void load_record_fields(const YAML::Node& n, void* record, const TypeInfo& type, LoadContext& ctx) {
-  for (const auto& kv : n) {
-    const std::string key = kv.first.Scalar();
-    const FieldInfo* f = type.field(key);
+void load_record_fields(DocNode n, void* record, const TypeInfo& type, LoadContext& ctx) {
+  for (const auto [key, value] : n.pairs()) {
+    const FieldInfo* f = type.field(key.scalar());
     if (!f) {
-      ctx.error(kv.first, "unknown field '" + key + "'");
+      ctx.error(key, "unknown field " + quoted(key.scalar()));
       continue;
     }
-    f->load(kv.second, f->access(record), ctx);
+    f->load(value, f->access(record), ctx);
   }
 }
 
@@ -325,6 +329,40 @@ bool locate_in_component(const Component* target, const void* address, std::stri
 }
 
 }  // namespace detail
+
+// ---------------------------------------------------------------------------
+// LoadContext for codecs written against YAML::Node
+
+void LoadContext::error(const YAML::Node& at, const std::string& message) {
+  const Document doc = Document::from_yaml(at);
+  error(doc.root(), message);
+}
+
+void LoadContext::defer_object_ref(const YAML::Node& at, Ref<GameObject>* field) {
+  const Document doc = Document::from_yaml(at);
+  defer_object_ref(doc.root(), field);
+}
+
+void LoadContext::defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+                                      void (*assign)(void*, Component*)) {
+  const Document doc = Document::from_yaml(at);
+  defer_component_ref(doc.root(), field, type, assign);
+}
+
+void LoadContext::defer_binding(const YAML::Node& at, Binding* binding) {
+  const Document doc = Document::from_yaml(at);
+  defer_binding(doc.root(), binding);
+}
+
+Ref<GameObject> LoadContext::stored_object(const YAML::Node& at, const std::string& name) {
+  const Document doc = Document::from_yaml(at);
+  return stored_object(doc.root(), name);
+}
+
+void LoadContext::check_asset(const YAML::Node& at, std::string_view kind, const std::string& name) {
+  const Document doc = Document::from_yaml(at);
+  check_asset(doc.root(), kind, name);
+}
 
 // ---------------------------------------------------------------------------
 

@@ -24,12 +24,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/document.h"
 #include "engine/core/list.h"
 #include "engine/core/math.h"
-
-namespace YAML {
-class Node;
-}
 
 namespace engine {
 
@@ -86,7 +83,7 @@ struct FieldInfo {
   FieldOptions options;
   // `owner` is the Component* of a component type, the record itself otherwise.
   void* (*access)(void* owner);
-  void (*load)(const YAML::Node& node, void* field, LoadContext& ctx);
+  void (*load)(DocNode node, void* field, LoadContext& ctx);
   void (*dump)(YAML::Node& out, const void* field, DumpContext& ctx);
   void (*copy)(void* dst, const void* src, CopyContext& ctx);
   // Appends to `path` and returns true when `address` is this field or inside it.
@@ -151,16 +148,28 @@ struct TypeOf {
 };
 
 // What the scene loader offers the field codecs while it reads scene data.
+// `at` is the node the codec reads (or a part of it): problems are reported
+// at its line.
 struct LoadContext {
   virtual ~LoadContext() = default;
-  virtual void error(const YAML::Node& at, const std::string& message) = 0;
+  virtual void error(DocNode at, const std::string& message) = 0;
   // References are resolved once every object of the file exists.
-  virtual void defer_object_ref(const YAML::Node& at, Ref<GameObject>* field) = 0;
-  virtual void defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+  virtual void defer_object_ref(DocNode at, Ref<GameObject>* field) = 0;
+  virtual void defer_component_ref(DocNode at, void* field, const TypeInfo& type,
                                    void (*assign)(void* field, Component* target)) = 0;
-  virtual void defer_binding(const YAML::Node& at, Binding* binding) = 0;
-  virtual Ref<GameObject> stored_object(const YAML::Node& at, const std::string& name) = 0;
-  virtual void check_asset(const YAML::Node& at, std::string_view kind, const std::string& name) = 0;
+  virtual void defer_binding(DocNode at, Binding* binding) = 0;
+  virtual Ref<GameObject> stored_object(DocNode at, const std::string& name) = 0;
+  virtual void check_asset(DocNode at, std::string_view kind, const std::string& name) = 0;
+
+  // The same for codecs written against YAML::Node (DocNode::yaml): `at` is
+  // read into a Document of its own first, marks included.
+  void error(const YAML::Node& at, const std::string& message);
+  void defer_object_ref(const YAML::Node& at, Ref<GameObject>* field);
+  void defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+                           void (*assign)(void* field, Component* target));
+  void defer_binding(const YAML::Node& at, Binding* binding);
+  Ref<GameObject> stored_object(const YAML::Node& at, const std::string& name);
+  void check_asset(const YAML::Node& at, std::string_view kind, const std::string& name);
 };
 
 // Copying a tree of objects: references into the tree go to the copies.

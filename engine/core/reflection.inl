@@ -1,5 +1,9 @@
 #pragma once
 // Template part of reflection.h: codecs per field type and the builders.
+//
+// A codec loads from a DocNode (engine/core/document.h). One written
+// against YAML::Node instead, `load(const YAML::Node&, V&, LoadContext&)`,
+// works too: it is given DocNode::yaml() of the node (slower).
 #include <yaml-cpp/yaml.h>
 
 namespace engine {
@@ -8,7 +12,7 @@ namespace engine {
 #define RH_PLAIN_CODEC(V)                                                       \
   template <>                                                                   \
   struct Codec<V> {                                                             \
-    static void load(const YAML::Node& node, V& value, LoadContext& ctx);       \
+    static void load(DocNode node, V& value, LoadContext& ctx);                 \
     static void dump(YAML::Node& out, const V& value, DumpContext& ctx);        \
     static void copy(V& dst, const V& src, CopyContext&) { dst = src; }         \
     static bool locate(const V&, const void*, std::string&) { return false; }   \
@@ -25,15 +29,15 @@ RH_PLAIN_CODEC(BindingArg)
 #undef RH_PLAIN_CODEC
 
 namespace detail {
-void load_object_ref(const YAML::Node& node, Ref<GameObject>& value, LoadContext& ctx);
+void load_object_ref(DocNode node, Ref<GameObject>& value, LoadContext& ctx);
 void dump_object_ref(YAML::Node& out, const GameObject* target, DumpContext& ctx);
-void load_stored(const YAML::Node& node, StoredObject& value, LoadContext& ctx);
-void load_asset_name(const YAML::Node& node, std::string& name, std::string_view kind, LoadContext& ctx);
-void load_binding(const YAML::Node& node, Binding& value, LoadContext& ctx);
+void load_stored(DocNode node, StoredObject& value, LoadContext& ctx);
+void load_asset_name(DocNode node, std::string& name, std::string_view kind, LoadContext& ctx);
+void load_binding(DocNode node, Binding& value, LoadContext& ctx);
 void dump_binding(YAML::Node& out, const Binding& value, DumpContext& ctx);
-bool expect_sequence(const YAML::Node& node, LoadContext& ctx);
-bool expect_map(const YAML::Node& node, LoadContext& ctx);
-void load_record_fields(const YAML::Node& node, void* record, const TypeInfo& type, LoadContext& ctx);
+bool expect_sequence(DocNode node, LoadContext& ctx);
+bool expect_map(DocNode node, LoadContext& ctx);
+void load_record_fields(DocNode node, void* record, const TypeInfo& type, LoadContext& ctx);
 void dump_record_fields(YAML::Node& out, const void* record, const TypeInfo& type, DumpContext& ctx);
 void copy_record_fields(void* dst, const void* src, const TypeInfo& type, CopyContext& ctx);
 bool locate_record_field(const void* record, const TypeInfo& type, const void* address, std::string& path);
@@ -42,11 +46,22 @@ bool locate_record_field(const void* record, const TypeInfo& type, const void* a
 bool locate_in_component(const Component* target, const void* address, std::string& path);
 template <class T>
 concept Record = requires(TypeBuilder<T>& b) { T::reflect(b); } && !std::is_base_of_v<Component, T>;
+
+// True when the codec of V loads from a DocNode (else from a YAML::Node).
+template <class V>
+concept DocLoadable = requires { static_cast<void (*)(DocNode, V&, LoadContext&)>(&Codec<V>::load); };
+
+// Loads `value` with its codec, from `node` or from its YAML::Node.
+template <class V>
+void load_value(DocNode node, V& value, LoadContext& ctx) {
+  if constexpr (DocLoadable<V>) Codec<V>::load(node, value, ctx);
+  else Codec<V>::load(node.yaml(), value, ctx);
+}
 }  // namespace detail
 
 template <>
 struct Codec<Ref<GameObject>> {
-  static void load(const YAML::Node& n, Ref<GameObject>& v, LoadContext& ctx) { detail::load_object_ref(n, v, ctx); }
+  static void load(DocNode n, Ref<GameObject>& v, LoadContext& ctx) { detail::load_object_ref(n, v, ctx); }
   static void dump(YAML::Node& out, const Ref<GameObject>& v, DumpContext& ctx) {
     detail::dump_object_ref(out, v.get(), ctx);
   }
@@ -59,9 +74,9 @@ struct Codec<Ref<GameObject>> {
 template <class C>
   requires std::is_base_of_v<Component, C>
 struct Codec<Ref<C>> {
-  static void load(const YAML::Node& n, Ref<C>& v, LoadContext& ctx) {
+  static void load(DocNode n, Ref<C>& v, LoadContext& ctx) {
     v.reset();
-    if (n.IsNull()) return;
+    if (n.is_null()) return;
     ctx.defer_component_ref(n, &v, TypeOf<C>::info(), [](void* field, Component* target) {
       *static_cast<Ref<C>*>(field) = dynamic_cast<C*>(target);
     });
@@ -80,7 +95,7 @@ struct Codec<Ref<C>> {
 
 template <>
 struct Codec<StoredObject> {
-  static void load(const YAML::Node& n, StoredObject& v, LoadContext& ctx) { detail::load_stored(n, v, ctx); }
+  static void load(DocNode n, StoredObject& v, LoadContext& ctx) { detail::load_stored(n, v, ctx); }
   static void dump(YAML::Node& out, const StoredObject& v, DumpContext&) {
     if (v.name.empty()) out = YAML::Node(YAML::NodeType::Null);
     else out = v.name;
@@ -91,7 +106,7 @@ struct Codec<StoredObject> {
 
 template <class Kind>
 struct Codec<Asset<Kind>> {
-  static void load(const YAML::Node& n, Asset<Kind>& v, LoadContext& ctx) {
+  static void load(DocNode n, Asset<Kind>& v, LoadContext& ctx) {
     detail::load_asset_name(n, v.name, Kind::kKind, ctx);
   }
   static void dump(YAML::Node& out, const Asset<Kind>& v, DumpContext&) {
@@ -104,7 +119,7 @@ struct Codec<Asset<Kind>> {
 
 template <>
 struct Codec<Binding> {
-  static void load(const YAML::Node& n, Binding& v, LoadContext& ctx) { detail::load_binding(n, v, ctx); }
+  static void load(DocNode n, Binding& v, LoadContext& ctx) { detail::load_binding(n, v, ctx); }
   static void dump(YAML::Node& out, const Binding& v, DumpContext& ctx) { detail::dump_binding(out, v, ctx); }
   static void copy(Binding& dst, const Binding& src, CopyContext& ctx) {
     dst = src;
@@ -119,11 +134,12 @@ struct Codec<Binding> {
 
 template <class E>
 struct Codec<List<E>> {
-  static void load(const YAML::Node& n, List<E>& v, LoadContext& ctx) {
+  static void load(DocNode n, List<E>& v, LoadContext& ctx) {
     v.clear();
-    if (n.IsNull() || !detail::expect_sequence(n, ctx)) return;
+    if (n.is_null() || !detail::expect_sequence(n, ctx)) return;
     v.resize(n.size());
-    for (size_t i = 0; i < n.size(); ++i) Codec<E>::load(n[i], v[static_cast<long>(i)], ctx);
+    long i = 0;
+    for (DocNode item : n.items()) detail::load_value<E>(item, v[i++], ctx);
   }
   static void dump(YAML::Node& out, const List<E>& v, DumpContext& ctx) {
     out = YAML::Node(YAML::NodeType::Sequence);
@@ -164,20 +180,27 @@ class CountingContext final : public LoadContext {
   explicit CountingContext(LoadContext& inner) : inner_(inner) {}
   int errors() const { return errors_; }
 
-  void error(const YAML::Node& at, const std::string& message) override {
+  using LoadContext::check_asset;
+  using LoadContext::defer_binding;
+  using LoadContext::defer_component_ref;
+  using LoadContext::defer_object_ref;
+  using LoadContext::error;
+  using LoadContext::stored_object;
+
+  void error(DocNode at, const std::string& message) override {
     ++errors_;
     inner_.error(at, message);
   }
-  void defer_object_ref(const YAML::Node& at, Ref<GameObject>* field) override { inner_.defer_object_ref(at, field); }
-  void defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+  void defer_object_ref(DocNode at, Ref<GameObject>* field) override { inner_.defer_object_ref(at, field); }
+  void defer_component_ref(DocNode at, void* field, const TypeInfo& type,
                            void (*assign)(void*, Component*)) override {
     inner_.defer_component_ref(at, field, type, assign);
   }
-  void defer_binding(const YAML::Node& at, Binding* binding) override { inner_.defer_binding(at, binding); }
-  Ref<GameObject> stored_object(const YAML::Node& at, const std::string& name) override {
+  void defer_binding(DocNode at, Binding* binding) override { inner_.defer_binding(at, binding); }
+  Ref<GameObject> stored_object(DocNode at, const std::string& name) override {
     return inner_.stored_object(at, name);
   }
-  void check_asset(const YAML::Node& at, std::string_view kind, const std::string& name) override {
+  void check_asset(DocNode at, std::string_view kind, const std::string& name) override {
     inner_.check_asset(at, kind, name);
   }
 
@@ -191,8 +214,8 @@ class CountingContext final : public LoadContext {
 // that does not load leaves the field as it was.
 template <detail::Plain T>
 struct Codec<std::optional<T>> {
-  static void load(const YAML::Node& n, std::optional<T>& v, LoadContext& ctx) {
-    if (n.IsNull()) {
+  static void load(DocNode n, std::optional<T>& v, LoadContext& ctx) {
+    if (n.is_null()) {
       v.reset();
       return;
     }
@@ -213,7 +236,7 @@ struct Codec<std::optional<T>> {
 template <>
 struct Codec<std::map<std::string, std::string>> {
   using Map = std::map<std::string, std::string>;
-  static void load(const YAML::Node& n, Map& v, LoadContext& ctx);
+  static void load(DocNode n, Map& v, LoadContext& ctx);
   static void dump(YAML::Node& out, const Map& v, DumpContext& ctx);
   static void copy(Map& dst, const Map& src, CopyContext&) { dst = src; }
   static bool locate(const Map&, const void*, std::string&) { return false; }
@@ -221,8 +244,8 @@ struct Codec<std::map<std::string, std::string>> {
 
 template <detail::Record R>
 struct Codec<R> {
-  static void load(const YAML::Node& n, R& v, LoadContext& ctx) {
-    if (n.IsNull() || !detail::expect_map(n, ctx)) return;
+  static void load(DocNode n, R& v, LoadContext& ctx) {
+    if (n.is_null() || !detail::expect_map(n, ctx)) return;
     detail::load_record_fields(n, &v, TypeOf<R>::info(), ctx);
   }
   static void dump(YAML::Node& out, const R& v, DumpContext& ctx) {
@@ -284,7 +307,7 @@ TypeBuilder<T>& TypeBuilder<T>::field(const char* name, FieldOptions options) {
   f.name = name;
   f.options = options;
   f.access = [](void* owner) -> void* { return &(detail::owner_cast<T>(owner)->*Member); };
-  f.load = [](const YAML::Node& n, void* field, LoadContext& ctx) { Codec<V>::load(n, *static_cast<V*>(field), ctx); };
+  f.load = [](DocNode n, void* field, LoadContext& ctx) { detail::load_value<V>(n, *static_cast<V*>(field), ctx); };
   f.dump = [](YAML::Node& out, const void* field, DumpContext& ctx) {
     Codec<V>::dump(out, *static_cast<const V*>(field), ctx);
   };

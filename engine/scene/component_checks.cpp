@@ -11,19 +11,20 @@ namespace {
 void check_one(const LoadedComponent& loaded, ProblemSink& problems) {
   const Component& c = *loaded.component;
   const TypeInfo& type = c.type();
-  const std::string on = type.name + " on '" + loaded.path + "'";
+  // Made only for a problem: most components have none.
+  auto on = [&] { return type.name + " on '" + loaded.path + "'"; };
   for (const FieldInfo& f : type.fields) {
     if (!f.list_size || f.options.min_size == 0) continue;
     const size_t size = f.list_size(f.access(loaded.component));
     if (size < f.options.min_size)
       problems.add(loaded.file, loaded.line,
-                   "field '" + f.name + "' of " + on + ": needs at least " + std::to_string(f.options.min_size) +
+                   "field '" + f.name + "' of " + on() + ": needs at least " + std::to_string(f.options.min_size) +
                        " entries, has " + std::to_string(size));
   }
   if (type.validate) {
     std::vector<std::string> found;
     type.validate(c, found);
-    for (const std::string& message : found) problems.add(loaded.file, loaded.line, on + ": " + message);
+    for (const std::string& message : found) problems.add(loaded.file, loaded.line, on() + ": " + message);
   }
 }
 }  // namespace

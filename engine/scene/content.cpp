@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <fstream>
 #include <utility>
 
 namespace engine {
@@ -12,6 +13,10 @@ namespace fs = std::filesystem;
 namespace {
 int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
 
+void add_parse_problem(const YAML::Exception& e, const std::string& label, Problems& problems) {
+  problems.push_back({label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+}
+
 bool parse_file(const fs::path& file, const std::string& label, YAML::Node& out, Problems& problems) {
   try {
     out = YAML::LoadFile(file.string());
@@ -19,9 +24,20 @@ bool parse_file(const fs::path& file, const std::string& label, YAML::Node& out,
   } catch (const YAML::BadFile&) {
     problems.push_back({label, 0, "cannot be read"});
   } catch (const YAML::Exception& e) {
-    problems.push_back({label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+    add_parse_problem(e, label, problems);
   }
   return false;
+}
+
+// The file's bytes, read as YAML::LoadFile reads them: false only when it
+// cannot be opened (what yaml-cpp reports as a bad file).
+bool read_text(const fs::path& file, std::string& out) {
+  out.clear();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<size_t>(in.gcount()));
+  return true;
 }
 }  // namespace
 
@@ -35,6 +51,25 @@ std::string ContentLibrary::label(const fs::path& file) const {
   std::error_code ec;
   const fs::path relative = fs::relative(file, root_.parent_path(), ec);
   return ec || relative.empty() ? file.string() : relative.string();
+}
+
+ParseCache* ContentLibrary::parse_cache() {
+  const DiskCache& cache = world_.disk_cache();
+  if (!cache.enabled()) return nullptr;
+  if (!parse_cache_ || parse_cache_->disk_cache().folder() != cache.folder()) {
+    parse_cache_ = std::make_unique<ParseCache>(cache, root_);
+    if (!parse_cache_->ignored_because().empty())
+      world_.log().info("content cache: ignoring '" +
+                        cache.entry_path(kParseCacheArea, parse_cache_key(root_)).string() + "' (" +
+                        parse_cache_->ignored_because() + "); parsing the content again");
+  }
+  return parse_cache_.get();
+}
+
+void ContentLibrary::save_parse_cache() {
+  if (!parse_cache_ || !parse_cache_->unsaved()) return;
+  std::string error;
+  if (!parse_cache_->save(error)) world_.log().info("content cache: not kept: " + error);
 }
 
 void ContentLibrary::log_problems(const Problems& problems) {
@@ -117,7 +152,7 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
                                       std::map<std::string, Prototype>& cache) {
   auto it = cache.find(name);
   if (it != cache.end()) {
-    for (const fs::path& file : it->second.files) note_read(file);
+    for (const fs::path& file : it->second.files) note_read(file.string(), file);
     return it->second.object.get();
   }
   const fs::path file = dir / (name + ".yaml");
@@ -128,7 +163,7 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
   for (const Reading& r : reading_)
     if (r.file == key) return nullptr;
   reading_.push_back({key, {}});
-  const SourceFile& source = parsed(key);
+  const SourceFile& source = parsed_canonical(key.string());
   Problems problems = source.problems;
   GameObject* made = source.problems.empty()
                          ? read_stored(world_, source.document, source.label, read_options(), problems)
@@ -137,6 +172,8 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
   reading_.pop_back();
   log_problems(problems);
   cache[name] = Prototype{made, std::move(files)};
+  // Read on its own (a resource during play), not as a part of a load.
+  if (reading_.empty() && !recording_) save_parse_cache();
   return made;
 }
 
@@ -150,23 +187,63 @@ GameObject* ContentLibrary::load_resource(std::string_view name) {
   return found;
 }
 
-const SourceFile& ContentLibrary::parsed(const fs::path& file) {
+namespace {
+fs::path canonical_key(const fs::path& file) {
   std::error_code ec;
   fs::path key = fs::weakly_canonical(file, ec);
   if (ec) key = fs::absolute(file).lexically_normal();
+  return key;
+}
+}  // namespace
+
+const SourceFile& ContentLibrary::parsed(const fs::path& file) {
+  return parsed_canonical(canonical_key(file).string());
+}
+
+const SourceFile& ContentLibrary::parsed_canonical(const std::string& key) {
   auto it = parsed_.find(key);
-  if (it == parsed_.end()) {
-    SourceFile source{key, label(key), YAML::Node(), {}};
-    parse_file(key, source.label, source.document, source.problems);
-    it = parsed_.emplace(key, std::move(source)).first;
-  }
-  note_read(key);
+  if (it == parsed_.end()) it = parsed_.emplace(key, parse(fs::path(key))).first;
+  note_read(it->first, it->second.path);
   return it->second;
 }
 
+SourceFile ContentLibrary::parse(const fs::path& key) {
+  // The label as fs::relative(key, root's parent) gives it: `key` is canonical already.
+  if (!label_base_) label_base_ = canonical_key(root_.parent_path());
+  const fs::path relative = key.lexically_relative(*label_base_);
+  SourceFile source{key, relative.empty() ? key.string() : relative.string(), Document(), {}};
+  std::string text;
+  if (!read_text(key, text)) {
+    source.problems.push_back({source.label, 0, "cannot be read"});
+    return source;
+  }
+  ParseCache* cache = parse_cache();
+  if (cache && cache->find(key.string(), text, source.document)) return source;
+  try {
+    source.document = Document::parse(text);
+    if (cache) cache->keep(key.string(), text, source.document);
+  } catch (const YAML::Exception& e) {
+    add_parse_problem(e, source.label, source.problems);
+  }
+  return source;
+}
+
 const SourceFile* ContentLibrary::instance_file(const std::string& relative, std::string& error) {
-  const fs::path file = resolve_content_file(root_, relative, error);
-  return file.empty() ? nullptr : &parsed(file);
+  auto it = resolved_.find(relative);
+  if (it == resolved_.end()) {
+    if (!real_root_) {
+      std::error_code ec;
+      real_root_ = fs::canonical(root_, ec);
+    }
+    Resolved resolved;
+    resolved.file = resolve_content_file(root_, *real_root_, relative, resolved.error).string();
+    it = resolved_.emplace(relative, std::move(resolved)).first;
+  }
+  if (it->second.file.empty()) {
+    error = it->second.error;
+    return nullptr;
+  }
+  return &parsed_canonical(it->second.file);
 }
 
 ReadOptions ContentLibrary::read_options() {
@@ -179,12 +256,14 @@ ReadOptions ContentLibrary::read_options() {
 
 void ContentLibrary::begin_load() {
   parsed_.clear();
+  resolved_.clear();
+  real_root_.reset();
   files_read_.clear();
   files_read_set_.clear();
 }
 
-void ContentLibrary::note_read(const fs::path& file) {
-  if (recording_ && files_read_set_.insert(file).second) files_read_.push_back(file);
+void ContentLibrary::note_read(const std::string& key, const fs::path& file) {
+  if (recording_ && files_read_set_.insert(key).second) files_read_.push_back(file);
   for (Reading& r : reading_)
     if (std::find(r.files.begin(), r.files.end(), file) == r.files.end()) r.files.push_back(file);
 }
@@ -207,6 +286,7 @@ bool ContentLibrary::load_into(World& world, int index) {
   Problems problems = read_scene_file(scenes_[static_cast<size_t>(index)].file, true);
   recording_ = false;
   log_problems(problems);
+  save_parse_cache();
   return true;
 }
 
@@ -215,13 +295,14 @@ Problems ContentLibrary::load_scene_text(const std::string& yaml, const std::str
   recording_ = true;
   Problems problems;
   try {
-    const YAML::Node doc = YAML::Load(yaml);
+    const Document doc = Document::parse(yaml);
     read_scene(world_, doc, file_label, read_options(), problems);
   } catch (const YAML::Exception& e) {
-    problems.push_back({file_label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+    add_parse_problem(e, file_label, problems);
   }
   recording_ = false;
   log_problems(problems);
+  save_parse_cache();
   return problems;
 }
 

@@ -8,16 +8,25 @@
 //   content/assets/assets.yaml   named assets by kind (sprites, sounds, ...)
 //   content/**/*.yaml            parts that scenes and stored objects instance
 //
-// Each load parses a content file once, however often it is instanced.
+// Each load parses a content file once, however often it is instanced, and
+// resolves each content path written in it once. When the world keeps a disk
+// cache (World::disk_cache), what yaml-cpp made of each file is kept there
+// (parse_cache.h) and a file whose bytes are unchanged is not parsed again:
+// the load is the same, objects and problems alike, with or without it.
 // Problems found while loading are logged as `file:line: message` and the
 // game carries on with what loaded.
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/parse_cache.h"
 #include "engine/scene/problems.h"
 #include "engine/scene/scene_reader.h"
 #include "engine/scene/source_file.h"
@@ -92,11 +101,21 @@ class ContentLibrary final : public SceneSource {
   Problems read_scene_file(const std::filesystem::path& file, bool place);
   // The file, parsed on its first use in this load.
   const SourceFile& parsed(const std::filesystem::path& file);
+  // The same by its canonical path.
+  const SourceFile& parsed_canonical(const std::string& key);
+  // Reads and parses the file at `key` (canonical), from the parse cache when it holds its bytes.
+  SourceFile parse(const std::filesystem::path& key);
+  // The parse cache of the world's disk cache, read on first use; nullptr
+  // when the world keeps no cache.
+  ParseCache* parse_cache();
+  // Writes what the parse cache gained; a failure is logged, and the game goes on.
+  void save_parse_cache();
   const SourceFile* instance_file(const std::string& relative, std::string& error);
   ReadOptions read_options();
   // Starts a load: forgets the files parsed and read by the one before.
   void begin_load();
-  void note_read(const std::filesystem::path& file);
+  // `key`: the file's canonical path, as a text.
+  void note_read(const std::string& key, const std::filesystem::path& file);
   std::string label(const std::filesystem::path& file) const;
   void log_problems(const Problems& problems);
   // The problems a scratch library's reads logged (stored objects and
@@ -109,10 +128,19 @@ class ContentLibrary final : public SceneSource {
   std::map<std::string, std::set<std::string>, std::less<>> assets_;  // kind -> names
   std::map<std::string, Prototype> stored_, resources_;
   std::vector<Reading> reading_;  // nested reads of stored objects: guards against cycles
-  std::map<std::filesystem::path, SourceFile> parsed_;  // by absolute path, for this load
+  std::unordered_map<std::string, SourceFile> parsed_;  // by canonical path, for this load
+  // The content paths met in this load (as written): the canonical file, or why there is none.
+  struct Resolved {
+    std::string file;
+    std::string error;
+  };
+  std::unordered_map<std::string, Resolved> resolved_;
+  std::optional<std::filesystem::path> real_root_;  // the root's canonical path in this load (empty: none)
+  std::optional<std::filesystem::path> label_base_;  // the canonical folder above the root: labels are relative to it
+  std::unique_ptr<ParseCache> parse_cache_;
   bool recording_ = false;  // a scene load is under way: files used go to files_read_
   std::vector<std::filesystem::path> files_read_;
-  std::set<std::filesystem::path> files_read_set_;
+  std::unordered_set<std::string> files_read_set_;
 };
 
 }  // namespace engine

@@ -2,33 +2,38 @@
 
 namespace engine {
 
-namespace {
-int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
-}  // namespace
-
 ContentReader::ContentReader(World& world, const std::string& file, const ReadOptions& options, Problems& problems)
     : world_(world), options_(options), problems_(problems), top_(file, nullptr, problems_), chain_{file} {}
 
-void ContentReader::problem(const YAML::Node& at, std::string message) {
-  problems_.add(scope_->file(), line_of(at), std::move(message));
+void ContentReader::problem(DocNode at, std::string message) {
+  problems_.add(scope_->file(), at.line(), std::move(message));
 }
 
 std::string ContentReader::context() const {
   return field_.empty() ? std::string() : "field '" + field_ + "' of " + component_;
 }
 
-void ContentReader::check_document_keys(const YAML::Node& document, const std::string& key) {
-  for (const auto& kv : document)
-    if (kv.first.Scalar() != key) problem(kv.first, "unknown key '" + kv.first.Scalar() + "'");
+void ContentReader::check_document_keys(DocNode document, std::string_view key) {
+  for (const auto [k, value] : document.pairs())
+    if (k.scalar() != key) problem(k, "unknown key '" + std::string(k.scalar()) + "'");
 }
 
-std::vector<GameObject*> ContentReader::read_roots(const YAML::Node& list) {
+std::vector<GameObject*> ContentReader::read_roots(DocNode list) {
   std::vector<GameObject*> roots;
-  for (const auto& node : list) {
+  for (DocNode node : list.items()) {
     if (GameObject* o = read_entry(node, nullptr)) {
       roots.push_back(o);
       top_.add_root(*o);
     }
+  }
+  return roots;
+}
+
+std::vector<GameObject*> ContentReader::read_root(DocNode entry) {
+  std::vector<GameObject*> roots;
+  if (GameObject* o = read_entry(entry, nullptr)) {
+    roots.push_back(o);
+    top_.add_root(*o);
   }
   return roots;
 }
@@ -41,74 +46,75 @@ void ContentReader::finish(const std::vector<GameObject*>& roots) {
 
 // --- LoadContext -----------------------------------------------------------
 
-void ContentReader::error(const YAML::Node& at, const std::string& message) {
+void ContentReader::error(DocNode at, const std::string& message) {
   problem(at, field_.empty() ? message : context() + ": " + message);
 }
 
-void ContentReader::defer_object_ref(const YAML::Node& at, Ref<GameObject>* field) {
-  scope_->defer_object_ref(at.Scalar(), line_of(at), context(), field);
+void ContentReader::defer_object_ref(DocNode at, Ref<GameObject>* field) {
+  scope_->defer_object_ref(std::string(at.scalar()), at.line(), context(), field);
 }
 
-void ContentReader::defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+void ContentReader::defer_component_ref(DocNode at, void* field, const TypeInfo& type,
                                         void (*assign)(void*, Component*)) {
-  if (!at.IsScalar()) {
+  if (!at.is_scalar()) {
     error(at, "expected an object path");
     return;
   }
-  scope_->defer_component_ref(at.Scalar(), line_of(at), context(), field, type, assign);
+  scope_->defer_component_ref(std::string(at.scalar()), at.line(), context(), field, type, assign);
 }
 
-void ContentReader::defer_binding(const YAML::Node& at, Binding* binding) {
-  scope_->defer_binding(at["arg"] ? at["arg"] : YAML::Node(), line_of(at), context(), binding,
-                        static_cast<bool>(at["target"]));
+void ContentReader::defer_binding(DocNode at, Binding* binding) {
+  const DocNode arg = at["arg"];
+  std::optional<std::string> arg_text;
+  if (arg.is_scalar()) arg_text.emplace(arg.scalar());
+  scope_->defer_binding(std::move(arg_text), at.line(), context(), binding, static_cast<bool>(at["target"]));
 }
 
-Ref<GameObject> ContentReader::stored_object(const YAML::Node& at, const std::string& name) {
+Ref<GameObject> ContentReader::stored_object(DocNode at, const std::string& name) {
   GameObject* found = options_.stored ? options_.stored(name) : nullptr;
   if (!found) error(at, "unknown stored object '" + name + "'");
   return found;
 }
 
-void ContentReader::check_asset(const YAML::Node& at, std::string_view kind, const std::string& name) {
+void ContentReader::check_asset(DocNode at, std::string_view kind, const std::string& name) {
   if (options_.asset_exists && !options_.asset_exists(kind, name))
     error(at, "unknown " + std::string(kind) + " '" + name + "'");
 }
 
 // --- objects and components --------------------------------------------------
 
-GameObject* ContentReader::read_entry(const YAML::Node& node, GameObject* parent) {
-  if (node.IsMap() && node["instance"]) return read_instance(node, parent);
+GameObject* ContentReader::read_entry(DocNode node, GameObject* parent) {
+  if (node.is_map() && node["instance"]) return read_instance(node, parent);
   return read_object(node, parent);
 }
 
-GameObject* ContentReader::read_object(const YAML::Node& node, GameObject* parent) {
-  if (!node.IsMap()) {
+GameObject* ContentReader::read_object(DocNode node, GameObject* parent) {
+  if (!node.is_map()) {
     problem(node, "expected an object (a map with at least a name)");
     return nullptr;
   }
-  const YAML::Node name = node["name"];
-  if (!name || !name.IsScalar()) {
+  const DocNode name = node["name"];
+  if (!name.is_scalar()) {
     problem(node, "object without a name");
     return nullptr;
   }
-  GameObject& o = options_.as_prototype ? world_.create_prototype(name.Scalar(), parent)
-                                        : world_.create_unplaced(name.Scalar(), parent);
-  for (const auto& kv : node) {
-    const std::string key = kv.first.Scalar();
-    const YAML::Node& v = kv.second;
+  GameObject& o = options_.as_prototype ? world_.create_prototype(std::string(name.scalar()), parent)
+                                        : world_.create_unplaced(std::string(name.scalar()), parent);
+  for (const auto [k, v] : node.pairs()) {
+    const std::string_view key = k.scalar();
     if (key == "name" || read_object_key(key, v, o)) continue;
     if (key == "id") read_id(v, o);
     else if (key == "keep") read_keep(v, o);
     else if (key == "components") read_components(v, o);
     else if (key == "children") read_children(v, o);
-    else problem(kv.first, "unknown object key '" + key + "'");
+    else problem(k, "unknown object key '" + std::string(key) + "'");
   }
   return &o;
 }
 
-bool ContentReader::read_object_key(const std::string& key, const YAML::Node& v, GameObject& o) {
+bool ContentReader::read_object_key(std::string_view key, DocNode v, GameObject& o) {
   if (key == "tag") {
-    if (v.IsScalar()) o.set_tag(v.Scalar());
+    if (v.is_scalar()) o.set_tag(std::string(v.scalar()));
     else problem(v, "expected a tag");
   } else if (key == "active") {
     bool active = o.active_self();
@@ -125,7 +131,7 @@ bool ContentReader::read_object_key(const std::string& key, const YAML::Node& v,
   } else if (key == "scale") {
     // Three factors, or one for all three (a tree scaled to its height).
     Vec3 s = o.local_scale();
-    if (v.IsScalar()) {
+    if (v.is_scalar()) {
       float uniform = s.x;
       Codec<float>::load(v, uniform, *this);
       s = Vec3(uniform);
@@ -139,59 +145,59 @@ bool ContentReader::read_object_key(const std::string& key, const YAML::Node& v,
   return true;
 }
 
-void ContentReader::read_id(const YAML::Node& v, GameObject& o) {
-  if (!v.IsScalar() || !scope_->add_id(v.Scalar(), o)) problem(v, "duplicate or invalid id");
+void ContentReader::read_id(DocNode v, GameObject& o) {
+  if (!v.is_scalar() || !scope_->add_id(std::string(v.scalar()), o)) problem(v, "duplicate or invalid id");
 }
 
-void ContentReader::read_keep(const YAML::Node& v, GameObject& o) {
+void ContentReader::read_keep(DocNode v, GameObject& o) {
   bool keep = o.keep_across_loads();
   Codec<bool>::load(v, keep, *this);
   o.set_keep_across_loads(keep);
 }
 
-void ContentReader::read_components(const YAML::Node& list, GameObject& o) {
-  if (!list.IsSequence()) {
+void ContentReader::read_components(DocNode list, GameObject& o) {
+  if (!list.is_sequence()) {
     problem(list, "expected a list of components");
     return;
   }
-  for (const auto& c : list) read_component(c, o);
+  for (DocNode c : list.items()) read_component(c, o);
 }
 
-void ContentReader::read_children(const YAML::Node& list, GameObject& parent) {
-  if (!list.IsSequence()) {
+void ContentReader::read_children(DocNode list, GameObject& parent) {
+  if (!list.is_sequence()) {
     problem(list, "expected a list of children");
     return;
   }
-  for (const auto& c : list) read_entry(c, &parent);
+  for (DocNode c : list.items()) read_entry(c, &parent);
 }
 
-void ContentReader::read_component(const YAML::Node& node, GameObject& o) {
-  const YAML::Node type_name = node.IsMap() ? node["type"] : YAML::Node();
-  if (!type_name || !type_name.IsScalar()) {
+void ContentReader::read_component(DocNode node, GameObject& o) {
+  const DocNode type_name = node["type"];
+  if (!type_name.is_scalar()) {
     problem(node, "component without a type");
     return;
   }
-  const TypeInfo* type = TypeRegistry::get().find(type_name.Scalar());
+  const TypeInfo* type = TypeRegistry::get().find(type_name.scalar());
   if (!type || !type->create) {
-    problem(type_name, "unknown component type '" + type_name.Scalar() + "'");
+    problem(type_name, "unknown component type '" + std::string(type_name.scalar()) + "'");
     return;
   }
   Component& c = o.add_component(*type);
-  components_.push_back({&c, scope_->file(), line_of(node), scope_->path_in_file(o)});
-  for (const auto& kv : node) {
-    const std::string key = kv.first.Scalar();
+  components_.push_back({&c, scope_->file(), node.line(), scope_->path_in_file(o)});
+  for (const auto [k, value] : node.pairs()) {
+    const std::string_view key = k.scalar();
     if (key == "type") continue;
     if (key == "enabled") {
-      load_enabled(kv.second, c);
+      load_enabled(value, c);
       continue;
     }
     const FieldInfo* f = type->field(key);
-    if (!f) problem(kv.first, "unknown field '" + key + "' of " + type->name);
-    else load_field(*f, kv.second, c);
+    if (!f) problem(k, "unknown field '" + std::string(key) + "' of " + type->name);
+    else load_field(*f, value, c);
   }
 }
 
-void ContentReader::load_field(const FieldInfo& f, const YAML::Node& value, Component& c) {
+void ContentReader::load_field(const FieldInfo& f, DocNode value, Component& c) {
   component_ = c.type().name;
   field_ = f.name;
   f.load(value, f.access(&c), *this);
@@ -199,7 +205,7 @@ void ContentReader::load_field(const FieldInfo& f, const YAML::Node& value, Comp
   component_.clear();
 }
 
-void ContentReader::load_enabled(const YAML::Node& value, Component& c) {
+void ContentReader::load_enabled(DocNode value, Component& c) {
   bool enabled = c.enabled();
   Codec<bool>::load(value, enabled, *this);
   c.set_enabled(enabled);

@@ -21,48 +21,56 @@ class ContentReader final : public LoadContext {
   ContentReader(World& world, const std::string& file, const ReadOptions& options, Problems& problems);
 
   // Reports every top-level key of `document` but `key` as unknown.
-  void check_document_keys(const YAML::Node& document, const std::string& key);
+  void check_document_keys(DocNode document, std::string_view key);
   // The objects of a list of entries (objects or instances), as roots.
-  std::vector<GameObject*> read_roots(const YAML::Node& list);
+  std::vector<GameObject*> read_roots(DocNode list);
+  // The object of one entry, as the one root.
+  std::vector<GameObject*> read_root(DocNode entry);
   // Resolves the file's references, checks every component the load read,
   // and places the roots in the scene unless they are prototypes.
   void finish(const std::vector<GameObject*>& roots);
 
   // --- LoadContext -------------------------------------------------------
-  void error(const YAML::Node& at, const std::string& message) override;
-  void defer_object_ref(const YAML::Node& at, Ref<GameObject>* field) override;
-  void defer_component_ref(const YAML::Node& at, void* field, const TypeInfo& type,
+  using LoadContext::check_asset;
+  using LoadContext::defer_binding;
+  using LoadContext::defer_component_ref;
+  using LoadContext::defer_object_ref;
+  using LoadContext::error;
+  using LoadContext::stored_object;
+  void error(DocNode at, const std::string& message) override;
+  void defer_object_ref(DocNode at, Ref<GameObject>* field) override;
+  void defer_component_ref(DocNode at, void* field, const TypeInfo& type,
                            void (*assign)(void*, Component*)) override;
-  void defer_binding(const YAML::Node& at, Binding* binding) override;
-  Ref<GameObject> stored_object(const YAML::Node& at, const std::string& name) override;
-  void check_asset(const YAML::Node& at, std::string_view kind, const std::string& name) override;
+  void defer_binding(DocNode at, Binding* binding) override;
+  Ref<GameObject> stored_object(DocNode at, const std::string& name) override;
+  void check_asset(DocNode at, std::string_view kind, const std::string& name) override;
 
  private:
   // --- objects and components (content_reader.cpp) --------------------
-  GameObject* read_entry(const YAML::Node& node, GameObject* parent);
-  GameObject* read_object(const YAML::Node& node, GameObject* parent);
+  GameObject* read_entry(DocNode node, GameObject* parent);
+  GameObject* read_object(DocNode node, GameObject* parent);
   // The keys an object, an instance and an override share: tag, active and
   // the local pose. False when `key` is none of them.
-  bool read_object_key(const std::string& key, const YAML::Node& value, GameObject& o);
-  void read_id(const YAML::Node& value, GameObject& o);
-  void read_keep(const YAML::Node& value, GameObject& o);
-  void read_components(const YAML::Node& list, GameObject& o);
-  void read_children(const YAML::Node& list, GameObject& parent);
-  void read_component(const YAML::Node& node, GameObject& o);
+  bool read_object_key(std::string_view key, DocNode value, GameObject& o);
+  void read_id(DocNode value, GameObject& o);
+  void read_keep(DocNode value, GameObject& o);
+  void read_components(DocNode list, GameObject& o);
+  void read_children(DocNode list, GameObject& parent);
+  void read_component(DocNode node, GameObject& o);
   // Loads one field of `c` from content, naming it in problems.
-  void load_field(const FieldInfo& field, const YAML::Node& value, Component& c);
-  void load_enabled(const YAML::Node& value, Component& c);
+  void load_field(const FieldInfo& field, DocNode value, Component& c);
+  void load_enabled(DocNode value, Component& c);
 
   // --- instances (instance_reader.cpp) --------------------------------
-  GameObject* read_instance(const YAML::Node& node, GameObject* parent);
+  GameObject* read_instance(DocNode node, GameObject* parent);
   // The parsed file an `instance:` names; nullptr (and a problem) when it
   // cannot be instanced here.
-  const SourceFile* open_instance(const YAML::Node& path);
+  const SourceFile* open_instance(DocNode path);
   GameObject* read_instanced_root(const SourceFile& source, GameObject* parent);
-  void apply_overrides(const YAML::Node& list, GameObject& root, const std::string& instanced);
-  void override_components(const YAML::Node& list, GameObject& target, const std::string& target_path);
+  void apply_overrides(DocNode list, GameObject& root, const std::string& instanced);
+  void override_components(DocNode list, GameObject& target, const std::string& target_path);
 
-  void problem(const YAML::Node& at, std::string message);
+  void problem(DocNode at, std::string message);
   // "field 'x' of Type" while a field loads, else empty.
   std::string context() const;
 

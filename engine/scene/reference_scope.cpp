@@ -19,8 +19,9 @@ void ReferenceScope::defer_component_ref(const std::string& path, int line, std:
   component_refs_.push_back({path, line, std::move(where), field, &type, assign, file_});
 }
 
-void ReferenceScope::defer_binding(YAML::Node arg, int line, std::string where, Binding* binding, bool names_target) {
-  bindings_.push_back({std::move(arg), line, std::move(where), binding, names_target, file_});
+void ReferenceScope::defer_binding(std::optional<std::string> arg_text, int line, std::string where,
+                                   Binding* binding, bool names_target) {
+  bindings_.push_back({std::move(arg_text), line, std::move(where), binding, names_target, file_});
 }
 
 void ReferenceScope::forget(const FieldInfo& info, const void* field) {
@@ -113,7 +114,7 @@ void ReferenceScope::resolve_bindings() {
       case ArgKind::Bool: ok = std::holds_alternative<bool>(arg); break;
       case ArgKind::Text:
         // A text argument may look like a number or a bool: take its words.
-        if (given && b.arg && b.arg.IsScalar()) binding.arg = b.arg.Scalar();
+        if (given && b.arg_text) binding.arg = *b.arg_text;
         ok = given;
         break;
     }

@@ -9,11 +9,10 @@
 // it, and so on outwards (a part of the interface names the rescue manager of
 // the scene that places it); only the outermost file reports it unresolved,
 // at the line of the file that wrote it.
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <yaml-cpp/yaml.h>
 
 #include "engine/core/world.h"
 #include "engine/scene/problems.h"
@@ -37,8 +36,11 @@ class ReferenceScope {
   void defer_object_ref(const std::string& path, int line, std::string where, Ref<GameObject>* field);
   void defer_component_ref(const std::string& path, int line, std::string where, void* field, const TypeInfo& type,
                            void (*assign)(void*, Component*));
-  // `names_target`: an unresolved target is reported as a reference already.
-  void defer_binding(YAML::Node arg, int line, std::string where, Binding* binding, bool names_target);
+  // `arg_text`: the argument as written, when it is a scalar (a text
+  // argument may look like a number or a bool). `names_target`: an
+  // unresolved target is reported as a reference already.
+  void defer_binding(std::optional<std::string> arg_text, int line, std::string where, Binding* binding,
+                     bool names_target);
   // Drops what is pending for `field` or inside it: the field is being loaded
   // again (an override), and its old contents may be gone.
   void forget(const FieldInfo& info, const void* field);
@@ -67,7 +69,7 @@ class ReferenceScope {
     std::string file;
   };
   struct PendingBinding {
-    YAML::Node arg;
+    std::optional<std::string> arg_text;
     int line;
     std::string where;
     Binding* binding;

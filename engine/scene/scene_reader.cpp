@@ -6,21 +6,18 @@
 
 namespace engine {
 
-namespace {
-int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
-}  // namespace
-
-std::vector<GameObject*> read_scene(World& world, const YAML::Node& document, const std::string& file,
+std::vector<GameObject*> read_scene(World& world, const Document& document, const std::string& file,
                                     const ReadOptions& options, Problems& problems) {
-  if (!document.IsMap() || !document["objects"]) {
-    problems.push_back({file, line_of(document), "a scene needs an 'objects' list"});
+  const DocNode root = document.root();
+  if (!root.is_map() || !root["objects"]) {
+    problems.push_back({file, root.line(), "a scene needs an 'objects' list"});
     return {};
   }
   ContentReader reader(world, file, options, problems);
-  reader.check_document_keys(document, "objects");
-  const YAML::Node list = document["objects"];
-  if (!list.IsSequence()) {
-    problems.push_back({file, line_of(list), "expected a list of objects under 'objects'"});
+  reader.check_document_keys(root, "objects");
+  const DocNode list = root["objects"];
+  if (!list.is_sequence()) {
+    problems.push_back({file, list.line(), "expected a list of objects under 'objects'"});
     return {};
   }
   std::vector<GameObject*> roots = reader.read_roots(list);
@@ -28,21 +25,48 @@ std::vector<GameObject*> read_scene(World& world, const YAML::Node& document, co
   return roots;
 }
 
-GameObject* read_stored(World& world, const YAML::Node& document, const std::string& file,
+GameObject* read_stored(World& world, const Document& document, const std::string& file,
                         const ReadOptions& options, Problems& problems) {
-  if (!document.IsMap() || !document["object"]) {
-    problems.push_back({file, line_of(document), "a stored object needs an 'object' entry"});
+  const DocNode root = document.root();
+  if (!root.is_map() || !root["object"]) {
+    problems.push_back({file, root.line(), "a stored object needs an 'object' entry"});
     return nullptr;
   }
   ReadOptions as_prototype = options;
   as_prototype.as_prototype = true;
   ContentReader reader(world, file, as_prototype, problems);
-  reader.check_document_keys(document, "object");
-  YAML::Node list(YAML::NodeType::Sequence);
-  list.push_back(document["object"]);
-  std::vector<GameObject*> roots = reader.read_roots(list);
+  reader.check_document_keys(root, "object");
+  std::vector<GameObject*> roots = reader.read_root(root["object"]);
   reader.finish(roots);
   return roots.empty() ? nullptr : roots.front();
+}
+
+namespace {
+// The document of `node`; false, with the problem, when it is too deep or
+// too large to read.
+bool to_document(const YAML::Node& node, const std::string& file, Document& out, Problems& problems) {
+  try {
+    out = Document::from_yaml(node);
+    return true;
+  } catch (const YAML::Exception& e) {
+    problems.push_back({file, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+    return false;
+  }
+}
+}  // namespace
+
+std::vector<GameObject*> read_scene(World& world, const YAML::Node& document, const std::string& file,
+                                    const ReadOptions& options, Problems& problems) {
+  Document doc;
+  if (!to_document(document, file, doc, problems)) return {};
+  return read_scene(world, doc, file, options, problems);
+}
+
+GameObject* read_stored(World& world, const YAML::Node& document, const std::string& file,
+                        const ReadOptions& options, Problems& problems) {
+  Document doc;
+  if (!to_document(document, file, doc, problems)) return nullptr;
+  return read_stored(world, doc, file, options, problems);
 }
 
 }  // namespace engine

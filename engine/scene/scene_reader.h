@@ -67,10 +67,16 @@ struct ReadOptions {
   std::function<const SourceFile*(const std::string& path, std::string& error)> instance_file;
 };
 
-// Reads a scene (`objects:` list) from parsed YAML; returns the root objects.
-std::vector<GameObject*> read_scene(World& world, const YAML::Node& document, const std::string& file,
+// Reads a scene (`objects:` list) from a parsed document; returns the root objects.
+std::vector<GameObject*> read_scene(World& world, const Document& document, const std::string& file,
                                     const ReadOptions& options, Problems& problems);
 // Reads a stored object (`object:` map) as a prototype; nullptr on failure.
+GameObject* read_stored(World& world, const Document& document, const std::string& file,
+                        const ReadOptions& options, Problems& problems);
+
+// The same from a yaml-cpp tree, read into a Document first.
+std::vector<GameObject*> read_scene(World& world, const YAML::Node& document, const std::string& file,
+                                    const ReadOptions& options, Problems& problems);
 GameObject* read_stored(World& world, const YAML::Node& document, const std::string& file,
                         const ReadOptions& options, Problems& problems);
 

@@ -15,7 +15,8 @@ bool inside(const fs::path& inner, const fs::path& outer) {
 }
 }  // namespace
 
-fs::path resolve_content_file(const fs::path& root, const std::string& relative, std::string& error) {
+fs::path resolve_content_file(const fs::path& root, const fs::path& real_root, const std::string& relative,
+                              std::string& error) {
   const std::string quoted = "'" + relative + "'";
   const fs::path written(relative);
   if (relative.empty()) {
@@ -50,14 +51,13 @@ fs::path resolve_content_file(const fs::path& root, const std::string& relative,
     error = "content path " + quoted + " is not a regular file";
     return {};
   }
-  std::error_code file_ec, root_ec;
+  std::error_code file_ec;
   const fs::path real = fs::canonical(file, file_ec);
-  const fs::path real_root = fs::canonical(root, root_ec);
-  if (file_ec || root_ec || !inside(real, real_root)) {
+  if (file_ec || real_root.empty() || !inside(real, real_root)) {
     error = "content path " + quoted + " leads out of the content root";
     return {};
   }
-  return file;
+  return real;
 }
 
 }  // namespace engine
