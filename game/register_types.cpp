@@ -6,6 +6,9 @@
 #include "game/hud/fail_check.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
+#include "game/menus/robot_looks.h"
+#include "game/menus/selection_cameras.h"
+#include "game/menus/vehicle_shops.h"
 #include "game/progress/int_f_s_ads.h"
 #include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
@@ -13,6 +16,7 @@
 #include "game/rescue/ambulance_levels.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
+#include "game/stunts/check_for_selection.h"
 #include "game/stunts/stunt_game_manager.h"
 #include "game/scene_utils/map_components.h"
 
@@ -40,6 +44,13 @@ void register_types() {
   register_component<Int_F_S_Ads>("Int_F_S_Ads");
   register_component<Loadingonnext>("Loadingonnext");
   register_component<StuntGameManager>("StuntGameManager");
+  register_component<CheckForSelection>("CheckForSelection");
+  register_component<KX_Cars_Selection>("KX_Cars_Selection");
+  register_component<KX_Stunts_CarSelection>("KX_Stunts_CarSelection");
+  register_component<CameraRotator>("CameraRotator");
+  register_component<KX_SelectionCam>("KX_SelectionCam");
+  register_component<AssignTexture>("AssignTexture");
+  register_component<StuntRoboTextures>("StuntRoboTextures");
   register_component<AssignMapTarget>("AssignMapTarget");
   register_component<MapCheck>("MapCheck");
   register_component<MapIconCheck>("MapIconCheck");
