@@ -110,7 +110,6 @@ void KX_Cars_Selection::reflect(engine::TypeBuilder<KX_Cars_Selection>& t) {
       .field<&S::headMat>("headMat")
       .field<&S::bodyTextures>("bodyTextures", {.min_size = kAmbulances})
       .field<&S::headTextures>("headTextures", {.min_size = kAmbulances})
-      .op<&S::ChangeRoboTextures>("ChangeRoboTextures")
       .validator<&check>();
 }
 
