@@ -11,6 +11,9 @@
 #include "game/menus/level_selection_back.h"
 #include "game/menus/levels_scroll_position.h"
 #include "game/menus/mode_selection.h"
+#include "game/menus/robot_looks.h"
+#include "game/menus/selection_cameras.h"
+#include "game/menus/vehicle_shops.h"
 #include "game/progress/int_f_s_ads.h"
 #include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
@@ -18,6 +21,7 @@
 #include "game/rescue/ambulance_levels.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
+#include "game/stunts/check_for_selection.h"
 #include "game/stunts/stunt_game_manager.h"
 #include "game/scene_utils/map_components.h"
 
@@ -50,6 +54,13 @@ void register_types() {
   register_component<LevelsScrollPosition>("LevelsScrollPosition");
   register_component<ForLevelsUnlock>("ForLevelsUnlock");
   register_component<LevelListBack>("LevelListBack");
+  register_component<CheckForSelection>("CheckForSelection");
+  register_component<KX_Cars_Selection>("KX_Cars_Selection");
+  register_component<KX_Stunts_CarSelection>("KX_Stunts_CarSelection");
+  register_component<CameraRotator>("CameraRotator");
+  register_component<KX_SelectionCam>("KX_SelectionCam");
+  register_component<AssignTexture>("AssignTexture");
+  register_component<StuntRoboTextures>("StuntRoboTextures");
   register_component<AssignMapTarget>("AssignMapTarget");
   register_component<MapCheck>("MapCheck");
   register_component<MapIconCheck>("MapIconCheck");

@@ -11,6 +11,8 @@ Writes, under CONTENT_DIR (default: the content/ folder next to tools/):
                          frame and its icons
     textures/*.png       the building facades
 
+and what the modules of other screens add to its tables (sprites_*.py).
+
 Icons are simple shapes (a heart, a spray can, a door, a cone, arrows...)
 drawn from distance functions, so their edges are smooth at any size; white
 glyphs on round coloured buttons, or plain white where the game tints them
@@ -23,6 +25,10 @@ import os
 import struct
 import sys
 import zlib
+
+# The drawing modules of other screens import this one by name, also when it
+# runs as a script.
+sys.modules.setdefault("make_sprites", sys.modules[__name__])
 
 
 # ---------------------------------------------------------------------------
@@ -528,6 +534,9 @@ TEXTURES = {
     "facade_tall": lambda: facade(5, 12, (0.86, 0.88, 0.9), (0.22, 0.34, 0.48), (0.6, 0.62, 0.66), size=(128, 512)),
     "hospital": lambda: facade(8, 4, (0.97, 0.97, 0.97), (0.45, 0.6, 0.72), (0.85, 0.85, 0.88), size=(256, 128)),
 }
+
+
+import sprites_vehicles  # noqa: E402,F401  the vehicle selection screen
 
 
 def main(argv):

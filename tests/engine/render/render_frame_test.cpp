@@ -10,6 +10,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/render_types.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/scene_settings.h"
 #include "tests/support/test_world.h"
 
@@ -158,6 +159,55 @@ objects:
       if (d.source->game_object().name() == name) variants.push_back(d.variant);
   EXPECT_EQ(variants, (std::vector<uint32_t>{kMaterialUnlit, kVariantTexture | kMaterialEmission, 0u}))
       << "a keyword whose texture is missing switches nothing on";
+}
+
+// A look put on a shared material while the game runs (a robot's, by the
+// vehicle selection): the "_DetailAlbedoMap" layer shows from the next frame
+// on, in the shader variant that multiplies the second texture in, and only
+// while both its keyword and its texture are there.
+TEST_F(RenderFrameTest, TheDetailLayerShowsWithItsKeywordAndItsTexture) {
+  ASSERT_TRUE(assets.load_text("material:\n  Shell: {color: [0.9, 0.9, 0.9, 1]}\n", ".").empty());
+  load(R"(
+objects:
+  - {name: Arm, components: [{type: MeshRenderer}]}
+  - {name: Leg, components: [{type: MeshRenderer, mesh: sphere}]}
+)");
+  renderer("Arm").material.name = "Shell";
+  renderer("Leg").material.name = "Shell";
+  Material& shell = *assets.material("Shell");
+  struct Step {
+    const char* what;
+    void (*change)(Material&);
+    uint32_t variant;
+  };
+  const Step steps[] = {
+      {"plain", [](Material&) {}, 0u},
+      {"the look's picture as the main texture", [](Material& m) { m.set_main_texture("look1.png"); },
+       kVariantTexture},
+      {"the keyword without its texture", [](Material& m) { m.enable_keyword("_DetailAlbedoMap"); }, kVariantTexture},
+      {"and its texture", [](Material& m) { m.set_texture(Material::kDetailTexture, "look1.png"); },
+       kVariantTexture | kMaterialDetail},
+      {"another look", [](Material& m) {
+         m.set_main_texture("look2.png");
+         m.set_texture(Material::kDetailTexture, "look2.png");
+       },
+       kVariantTexture | kMaterialDetail},
+      {"the keyword off, the texture kept", [](Material& m) { m.disable_keyword("_DetailAlbedoMap"); },
+       kVariantTexture},
+  };
+  for (const Step& step : steps) {
+    const uint32_t revision = shell.revision();
+    step.change(shell);
+    if (&step != &steps[0]) {
+      EXPECT_NE(shell.revision(), revision) << step.what << ": the renderer reloads its pictures";
+    }
+    gather();
+    ASSERT_EQ(frame.opaque().size(), 2u) << step.what;
+    for (const RenderDraw& d : frame.opaque()) EXPECT_EQ(d.variant, step.variant) << step.what;
+    const std::string defines = SceneRenderer::defines_of(frame.opaque()[0].variant);
+    EXPECT_EQ(defines.find("#define DETAIL") != std::string::npos, (step.variant & kMaterialDetail) != 0) << step.what;
+    EXPECT_EQ(defines.find("#define TEXTURE") != std::string::npos, (step.variant & kVariantTexture) != 0) << step.what;
+  }
 }
 
 TEST_F(RenderFrameTest, LightsAreTheLiveOnesTheSunFirstAndTheNearestPointLights) {
