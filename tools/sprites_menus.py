@@ -12,6 +12,7 @@ writes them with the rest:
                     playGlyph, checkGlyph, crossGlyph, linkGlyph (white glyphs
                     on pills)
     coins           coinIcon, coinBar
+    captions        labelPill (under a caption over the background)
     rate-us         starEmpty, starFilled
     panels          dialogPanel (white), dialogHeader (white, tinted by each
                     panel)
@@ -235,10 +236,10 @@ def city_background(sky_top, sky_low, sun, far, walls, glass, lit, lit_share, se
         rows(cv, ROAD_Y, BG_H, (0.3, 0.31, 0.34, 1.0), (0.2, 0.21, 0.23, 1.0))
         for k in range(12):
             block(cv, k * 90 + 10, 494, k * 90 + 60, 500, (0.95, 0.92, 0.75, 1.0))
-        ambulance(cv, 170, 520, 200, lights=True)
+        ambulance(cv, 790, 520, 200, lights=True)
         if night:
-            glow(cv, 180, 440, 10, (1.0, 0.2, 0.2, 0.25), 70)
-            glow(cv, 196, 440, 10, (0.2, 0.45, 1.0, 0.25), 70)
+            glow(cv, 800, 440, 10, (1.0, 0.2, 0.2, 0.25), 70)
+            glow(cv, 816, 440, 10, (0.2, 0.45, 1.0, 0.25), 70)
     return draw
 
 
@@ -268,15 +269,15 @@ def jungle_background(cv):
         cv.fill(segment(gx, gy, gx + rng.between(-4, 4), gy - rng.between(6, 14), 2.5), (0.14, 0.42, 0.12, 1.0))
     cv.fill(polygon([(0, 541), (300, 470), (660, 470), (960, 541)]), (0.62, 0.48, 0.3, 1.0))  # the dirt road
     cv.fill(polygon([(40, 541), (320, 478), (640, 478), (920, 541)]), (0.72, 0.58, 0.38, 1.0))
-    ambulance(cv, 480, 525, 190, lights=True)
+    ambulance(cv, 770, 525, 190, lights=True)
 
 
 def splash_background(cv):
-    # Red to dark red, light rays turning out of the emblem's place, and a
-    # glow there; the city's silhouette at the bottom.
+    # Rescue blue, light rays turning out of the emblem's place, and a glow
+    # there; the city's silhouette at the bottom.
     cx, cy = 480.0, 200.0
-    top, bottom = (0.88, 0.18, 0.14), (0.42, 0.03, 0.07)
-    ray = (1.0, 0.62, 0.45)
+    top, bottom = (0.16, 0.5, 0.95), (0.04, 0.14, 0.42)
+    ray = (0.55, 0.8, 1.0)
     sector = math.pi / 12.0  # 24 sectors, every other one a ray
     for y in range(cv.h):
         t = y / (cv.h - 1.0)
@@ -294,8 +295,8 @@ def splash_background(cv):
                 p[i] = v + (1.0 - v) * lightness
             p[3] = 1.0
     rng = Rng(11)
-    skyline(cv, rng, 470, 40, 150, (0.36, 0.04, 0.08, 1.0), width=(24, 60))
-    rows(cv, 470, BG_H, (0.3, 0.02, 0.06, 0.95), (0.18, 0.01, 0.04, 1.0))
+    skyline(cv, rng, 470, 40, 150, (0.05, 0.12, 0.32, 1.0), width=(24, 60))
+    rows(cv, 470, BG_H, (0.05, 0.12, 0.32, 1.0), (0.02, 0.06, 0.18, 1.0))
 
 
 # ---------------------------------------------------------------------------
@@ -446,6 +447,11 @@ def coin_bar(cv):
     cv.fill(rbox(8, 8, w - 8, h - 8, r - 4), (0.08, 0.1, 0.2, 0.82))
 
 
+def label_pill(cv):
+    # Under a caption over a busy background: dark, half see-through.
+    cv.fill(rbox(1, 1, cv.w - 1, cv.h - 1, (cv.h - 2) / 2.0), (0.02, 0.04, 0.12, 0.55))
+
+
 def star_sprite(filled):
     def draw(cv):
         c = cv.w / 2.0
@@ -588,7 +594,7 @@ def siren(lit):
         c = cv.w / 2.0
         red, blue = (1.0, 0.18, 0.15, 1.0), (0.2, 0.5, 1.0, 1.0)
         on = red if lit == "red" else blue
-        cv.fill(circle(c, 60, 60), (on[0], on[1], on[2], 0.3), soft=30)
+        glow(cv, c, 70, 20, (on[0], on[1], on[2], 0.35), 42)
         for k in range(8):
             a = math.radians(-180 + k * 25.7)
             cv.fill(segment(c + math.cos(a) * 44, 64 + math.sin(a) * 44, c + math.cos(a) * 60,
@@ -699,6 +705,7 @@ SHAPES = {
     "linkGlyph": (128, 128, link_glyph),
     "coinIcon": (96, 96, coin_icon),
     "coinBar": (300, 80, coin_bar),
+    "labelPill": (240, 40, label_pill),
     "starEmpty": (128, 128, star_sprite(False)),
     "starFilled": (128, 128, star_sprite(True)),
     "dialogPanel": (720, 440, dialog_panel),
