@@ -27,7 +27,7 @@ Deterministic output; Python 3 standard library only.
 
 import math
 
-from make_sprites import (BLUE, DARK, GREEN, GREY, ORANGE, PURPLE, RED, SHADOW, WHITE, Canvas, both, circle,
+from make_sprites import (BLUE, GREEN, ORANGE, PURPLE, RED, SHADOW, WHITE, Canvas, both, circle,
                           glyph, grow, minus, outline, polygon, rbox, ring, round_button, segment, union)
 
 GOLD = ((1.0, 0.9, 0.35, 1.0), (0.93, 0.6, 0.08, 1.0))
@@ -313,9 +313,10 @@ def logo_emblem(cv):
             tx, ty = cx + sx * (reach - tip_w / 2.0), rise + tip_w / 2.0
             length = math.hypot(tx - rx, ty - ry)
             nx, ny = -(ty - ry) / length, (tx - rx) / length
-            feather = union(polygon([(rx + nx * root_w / 2, ry + ny * root_w / 2), (tx + nx * tip_w / 2, ty + ny * tip_w / 2),
-                                     (tx - nx * tip_w / 2, ty - ny * tip_w / 2), (rx - nx * root_w / 2, ry - ny * root_w / 2)]),
-                            circle(tx, ty, tip_w / 2.0))
+            root, tip = root_w / 2.0, tip_w / 2.0
+            feather = union(polygon([(rx + nx * root, ry + ny * root), (tx + nx * tip, ty + ny * tip),
+                                     (tx - nx * tip, ty - ny * tip), (rx - nx * root, ry - ny * root)]),
+                            circle(tx, ty, tip))
             cv.fill(grow(feather, 4), (0.35, 0.04, 0.06, 0.55), soft=3)
             cv.shade((1.0, 1.0, 1.0, 1.0), (0.78, 0.84, 0.95, 1.0), feather)
     # A heater shield: a rounded top, the sides curving in to a point.
@@ -666,14 +667,13 @@ def card_stunt(cv):
     for k in range(4):
         cv.fill(segment(60 + k * 25, 130, 60 + k * 25, 130 - (k * 25 + 20) * 0.45, 3), (0.95, 0.85, 0.2, 1.0))
     block(cv, 0, 128, cv.w, cv.h, (0.35, 0.3, 0.28, 1.0))
-    car = union(rbox(170, 40, 250, 62, 8), polygon([(188, 42), (198, 24), (226, 24), (236, 42)]))
-    tilt = car  # a car in the air past the ramp
-    cv.fill(grow(tilt, 2), (0.1, 0.1, 0.12, 1.0))
-    cv.fill(tilt, (0.15, 0.55, 0.95, 1.0))
+    car = union(rbox(170, 40, 250, 62, 8), polygon([(188, 42), (198, 24), (226, 24), (236, 42)]))  # in the air
+    cv.fill(grow(car, 2), (0.1, 0.1, 0.12, 1.0))
+    cv.fill(car, (0.15, 0.55, 0.95, 1.0))
     cv.fill(polygon([(194, 40), (202, 28), (222, 28), (230, 40)]), (0.6, 0.85, 1.0, 1.0))
     for wx in (186, 234):
         cv.fill(circle(wx, 62, 10), (0.1, 0.1, 0.12, 1.0))
-    for k, (sx, sy) in enumerate(((150, 40), (262, 30), (250, 88))):
+    for sx, sy in ((150, 40), (262, 30), (250, 88)):
         cv.fill(star(sx, sy, 10), (1.0, 1.0, 1.0, 0.95))
 
 
