@@ -6,24 +6,37 @@
 #include "game/hud/fail_check.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
+#include "game/menus/button_click.h"
+#include "game/menus/change_bg.h"
 #include "game/menus/for_levels_unlock.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/level_selection_back.h"
 #include "game/menus/levels_scroll_position.h"
+#include "game/menus/main_menu_handler.h"
+#include "game/menus/main_menu_script.h"
+#include "game/menus/menu_panels_handler.h"
 #include "game/menus/mode_selection.h"
 #include "game/menus/robot_looks.h"
 #include "game/menus/selection_cameras.h"
+#include "game/menus/show_hide_panel.h"
+#include "game/menus/show_tip.h"
 #include "game/menus/vehicle_shops.h"
+#include "game/progress/advert_requests.h"
 #include "game/progress/int_f_s_ads.h"
+#include "game/progress/load_splash.h"
+#include "game/progress/loading_overlays.h"
 #include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
 #include "game/rescue/ambulance_controller.h"
 #include "game/rescue/ambulance_levels.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
+#include "game/scene_utils/cross_banner_calling.h"
+#include "game/scene_utils/map_components.h"
+#include "game/scene_utils/show_swap.h"
+#include "game/scene_utils/swap_banner_images.h"
 #include "game/stunts/check_for_selection.h"
 #include "game/stunts/stunt_game_manager.h"
-#include "game/scene_utils/map_components.h"
 
 namespace game {
 
@@ -64,6 +77,27 @@ void register_types() {
   register_component<AssignMapTarget>("AssignMapTarget");
   register_component<MapCheck>("MapCheck");
   register_component<MapIconCheck>("MapIconCheck");
+  // The splash, the loading overlays and the menu screens' advert hooks
+  register_component<LoadSplash>("LoadSplash");
+  register_component<LevelLoading>("LevelLoading");
+  register_component<LoadingAdscript>("LoadingAdscript");
+  register_component<ForFPSLoading>("ForFPSLoading");
+  register_component<Ondisableloadingnative>("Ondisableloadingnative");
+  register_component<on_Exit>("on_Exit");
+  register_component<HideNative>("HideNative");
+  register_component<AdInstructionPanel>("AdInstructionPanel");
+  // The main menu
+  register_component<KX_MainMenuHandler>("KX_MainMenuHandler");
+  register_component<KX_MainMenuScript>("KX_MainMenuScript");
+  register_component<ShowTip>("ShowTip");
+  register_component<ChangeBg>("ChangeBg");
+  register_component<MenuPanelsHandler>("MenuPanelsHandler");
+  register_component<Buttonclick>("Buttonclick");
+  register_component<ShowHidePanel>("ShowHidePanel");
+  // Image swappers and promotion links
+  register_component<ShowSwap>("ShowSwap");
+  register_component<SwapBannerImages>("SwapBannerImages");
+  register_component<CrossBannerCalling>("CrossBannerCalling");
 }
 
 }  // namespace game

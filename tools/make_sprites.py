@@ -542,6 +542,7 @@ import sprites_vehicles  # noqa: E402,F401  the vehicle selection screen
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     content = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(here), "content")
+    SHAPES.update(__import__("sprites_menus").SHAPES)  # the splash screen and the main menu
     for name in list(ICONS) + list(SHAPES):
         cv = sprite(name)
         write_png(os.path.join(content, "sprites", name + ".png"), cv.w, cv.h, cv.bytes())
