@@ -188,25 +188,25 @@ int GameApp::run_headless() {
 }
 
 int GameApp::run_autoplay() {
-  if (!options_.seconds) options_.seconds = kAutoplayLimitS;
+  if (!options_.seconds) options_.seconds = kAutoplayLimitS * options_.autoplay_levels;
   game::Autoplayer bot(*world_, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  bot.set_levels(options_.autoplay_levels);
   const double game_start = world_->time().game_time;
   const auto wall_start = std::chrono::steady_clock::now();
-  while (bot.outcome() == game::Outcome::Playing && !should_stop()) {
+  while (!bot.finished() && !should_stop()) {
     bot.act();
     frame(kHeadlessFrame);
   }
   const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   const double game_s = world_->time().game_time - game_start;
-  const game::Outcome outcome = bot.outcome();
-  const char* how = outcome == game::Outcome::Complete ? "completed"
-                    : outcome == game::Outcome::Fail   ? "failed"
-                                                       : "timed out";
-  std::printf("autoplay: %s in %.1f game s, %.2f wall s, %.0fx real time\n", how, game_s, wall_s,
+  const char* how = bot.succeeded() ? "completed" : bot.finished() ? "failed" : "timed out";
+  std::printf("autoplay: %s in %.1f game s, %.2f wall s, %.0fx real time", how, game_s, wall_s,
               game_s / std::max(wall_s, 1e-6));
+  if (options_.autoplay_levels > 1) std::printf(", %d of %d levels", bot.levels_completed(), options_.autoplay_levels);
+  std::printf("\n");
   std::fflush(stdout);
   write_remaining_dumps();
-  return outcome == game::Outcome::Complete ? 0 : 1;
+  return bot.succeeded() ? 0 : 1;
 }
 
 int run_main(int argc, const char* const* argv) {

@@ -35,8 +35,11 @@ const char* usage() {
          "  --content DIR         the content root to load\n"
          "  --check-data          validate all content and exit\n"
          "  --input FILE          play a scripted timeline of player inputs (YAML)\n"
-         "  --autoplay            a bot plays the rescue level with the player's inputs; headless, exit 0 on\n"
-         "                        the complete panel, 1 on the fail panel or a time-out (--seconds, default 1200)\n"
+         "  --autoplay            a bot plays with the player's inputs: from the splash through the menus into\n"
+         "                        the saved level (or in the --scene given) and through it; headless, exit 0 on\n"
+         "                        the complete panel, 1 on the fail panel or a time-out (--seconds, default 1200\n"
+         "                        a level)\n"
+         "  --autoplay-levels N   the bot plays N levels in a row, pressing Next on each complete panel\n"
          "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n"
          "  --screenshot FILE --at S\n"
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
@@ -81,6 +84,13 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
     } else if (arg == "--frame-stats") {
       out.frame_stats = true;
     } else if (arg == "--autoplay") {
+      out.autoplay = true;
+    } else if (arg == "--autoplay-levels") {
+      if (!value(i, arg, v)) return false;
+      if (!parse_int(v, out.autoplay_levels) || out.autoplay_levels < 1 || out.autoplay_levels > 1000) {
+        error = "--autoplay-levels needs a number of levels from 1 to 1000, got '" + v + "'";
+        return false;
+      }
       out.autoplay = true;
     } else if (arg == "--watch") {
       out.watch = true;

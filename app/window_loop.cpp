@@ -255,6 +255,7 @@ int run_windowed(Options options) {
       std::printf("%s\n", line.c_str());
       if (shots) shots->on_line(line, game.options(), world.time().real_time);
     });
+  if (bot) bot->set_levels(game.options().autoplay_levels);
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
@@ -290,11 +291,10 @@ int run_windowed(Options options) {
     renderer.set_screen(window.drawable_size());
 
     // The frame, drawn in its render step; screenshots read it before it is shown.
-    if (bot && bot->outcome() == game::Outcome::Playing) bot->act();
-    if (bot && bot->outcome() != game::Outcome::Playing && !outcome_told) {
+    if (bot && !bot->finished()) bot->act();
+    if (bot && bot->finished() && !outcome_told) {
       outcome_told = true;
-      std::printf("autoplay: %s in %.1f game s\n", bot->outcome() == game::Outcome::Complete ? "completed" : "failed",
-                  world.time().game_time);
+      std::printf("autoplay: %s in %.1f game s\n", bot->succeeded() ? "completed" : "failed", world.time().game_time);
       if (shots) shots->on_outcome(game.options(), world.time().real_time);
     }
     const double dt = bot ? kAutoplayFrameSeconds : frame_seconds;

@@ -58,8 +58,27 @@ void Autoplayer::say(const std::string& what) {
 
 void Autoplayer::act() {
   KX_GameManager* manager = KX_GameManager::instance.get();
-  if (!manager || outcome() != Outcome::Playing) {
+  if (level_ended_ && (!ended_ || ended_.get() != manager)) {
+    // The level that ended has left the screen (its manager is gone): Next took the game on.
+    if (completed_ >= levels_) left_last_level_ = true;
+    level_ended_ = false;
+    ended_.reset();
+    next_pressed_ = false;
+  }
+  if (!manager) {
     let_go_except(Mover::None);
+    if (finished()) return;
+    const std::string tapped = front_end_.act(world_);
+    if (!tapped.empty()) {
+      char head[48];
+      std::snprintf(head, sizeof head, "autoplay: t=%.1f menu: tap ", world_.time().real_time);
+      print_(head + tapped);
+    }
+    return;
+  }
+  if (const Outcome shown = outcome(); shown != Outcome::Playing) {
+    let_go_except(Mover::None);
+    end_of_level(*manager, shown);
     return;
   }
   KX_GameManager& m = *manager;
@@ -79,6 +98,25 @@ void Autoplayer::act() {
   note_phase(guide);
   let_go_except(guide.target ? guide.mover : Mover::None);
   if (guide.target) steer(guide);
+}
+
+void Autoplayer::end_of_level(KX_GameManager& manager, Outcome shown) {
+  const double now = world_.time().real_time;
+  if (!level_ended_) {
+    level_ended_ = true;
+    ended_ = &manager;
+    ended_at_ = now;
+    if (shown == Outcome::Complete) ++completed_;
+    else failed_ = true;
+  }
+  // Next, once the panel's interstitial has had its moment.
+  constexpr double kReadPanelS = 2.5;
+  if (shown != Outcome::Complete || levels_ == 1 || next_pressed_ || now - ended_at_ < kReadPanelS) return;
+  if (engine::Button* next = engine::find_shown_button_calling(world_, "KX_Ui_Handler", "Next");
+      next && next->can_act() && next->click()) {
+    next_pressed_ = true;
+    say("tap Next (" + std::to_string(completed_) + " of " + std::to_string(levels_) + " levels)");
+  }
 }
 
 void Autoplayer::note_phase(const GuideTarget& guide) {
