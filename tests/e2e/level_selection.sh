@@ -99,6 +99,6 @@ run back 1.5 '- {at: 0.5, tap: Canvas/ModePanel/BackButton}' --dump "$(dump back
 expect "back at 1 s" "scene_index" "$(value "$(dump back 1)" scene_index)" 1
 expect "back at 1 s" "scene_name" "$(value "$(dump back 1)" scene_name)" KX_MainMenu
 expect "back" "Mode" "$(stored back Mode)" 1
-expect "back" "events" "$(events back)" "ModeSelection_Back "
+expect "back" "events" "$(events back)" "ModeSelection_Back MainMenu_Started "
 
 echo "PASS: taps lead from the mode panel to the vehicle scene with the level stored, and back to the menu"

@@ -483,7 +483,7 @@ const Case kCases[] = {
     {.name = "ModePanelBackGoesToTheMainMenu",
      .steps = {menu_back()},
      .stored = {{"Mode", 1}},
-     .events = {"ModeSelection_Back"},
+     .events = {"ModeSelection_Back", "MainMenu_Started"},  // the menu opens and says so
      .scene = 1},
 };
 
