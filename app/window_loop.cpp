@@ -17,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/services/services.h"
+#include "engine/settings_follower.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"
@@ -34,13 +35,16 @@ constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
 
 constexpr const char* kHelp =
     "Rescue Hero: keys and controller\n"
-    "W A S D, arrows\twalk, steer\n"
+    "W A S D, arrows\twalk, steer; arrows move between buttons on menus\n"
+    "Enter\tpress the highlighted button\n"
+    "Escape\tback; pause\n"
     "Space\tjump; fly up; handbrake\n"
     "Left Shift\tsprint; fly down\n"
     "F\tfly on and off (on foot)\n"
     "Mouse, touch\tthe on-screen buttons and joystick; drag to turn the camera\n"
     "Controller\tleft stick walks, steers; right stick turns the camera\n"
     "\tA jump, B sprint; triggers accelerate, brake; X brakes\n"
+    "\td-pad moves between buttons, A presses, B back; Start pauses\n"
     "F11\tfull screen\n"
     "F1\tshow or hide these keys";
 
@@ -192,6 +196,8 @@ int run_windowed(Options options) {
       std::printf("%s\n", line.c_str());
       if (shots) shots->on_line(line, game.options(), world.time().real_time);
     });
+  // The player's settings, read at start, applied now and whenever they change.
+  engine::SettingsFollower follower;
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
@@ -216,13 +222,16 @@ int run_windowed(Options options) {
         continue;
       }
       if (e.type == Type::KeyDown && e.key == engine::keys::kF11) {
-        if (!e.repeat) window.toggle_fullscreen();
+        // A setting like the settings panel's: kept for the next launch.
+        engine::Settings& chosen = game.services().settings;
+        if (!e.repeat) chosen.set_full_screen(!chosen.values().full_screen);
         continue;
       }
       pump.handle(world, e);
     }
     if (closed) break;
     pump.end_events(world);
+    follower.follow(game.services().settings, game.audio(), &renderer, &window);
     window.keep_screen_awake(game.services().device.screen_kept_awake());
     renderer.set_screen(window.drawable_size());
 

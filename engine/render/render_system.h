@@ -42,6 +42,13 @@ class RenderSystem final : public WorldSystem {
   void set_overlay(std::string text) { overlay_ = std::move(text); }
   // The advert overlay drawn over everything while it is shown; nullptr for none.
   void set_advert(const ScreenOverlay* advert) { advert_ = advert; }
+  // The player's picture settings, from the next frame on: the sun's
+  // shadows on or off, and the fraction of the screen's size the 3D view is
+  // drawn at (scene_renderer.h), clamped to SceneRenderer::kMinRenderScale..1.
+  void set_shadows(bool on) { scene_.set_shadows_allowed(on); }
+  bool shadows() const { return scene_.shadows_allowed(); }
+  void set_render_scale(float scale);
+  float render_scale() const { return render_scale_; }
 
   void render(World& world) override;
   // Frames not drawn leave the picture as it was (a run that only keeps some frames).
@@ -65,6 +72,7 @@ class RenderSystem final : public WorldSystem {
   bool ready_ = false;
   bool drawing_ = true;
   Vec2 screen_{1280.f, 720.f};
+  float render_scale_ = 1.f;
   TextureCache textures_;
   SceneRenderer scene_;
   UiRenderer ui_;
