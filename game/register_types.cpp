@@ -6,6 +6,7 @@
 #include "game/hud/fail_check.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
+#include "game/menus/settings_panel.h"
 #include "game/progress/int_f_s_ads.h"
 #include "game/progress/loadingonnext.h"
 #include "game/rescue/ambulance_arrow.h"
@@ -36,6 +37,7 @@ void register_types() {
   register_component<SetRoboPos>("SetRoboPos");
   register_component<KX_Ui_Handler>("KX_Ui_Handler");
   register_component<TimerScript>("TimerScript");
+  register_component<SettingsPanel>("SettingsPanel");
   register_component<FailCheck>("FailCheck");
   register_component<Int_F_S_Ads>("Int_F_S_Ads");
   register_component<Loadingonnext>("Loadingonnext");
