@@ -78,6 +78,10 @@ void UiNavigator::focus_on(const Candidate* c, bool drawn) {
 
 void UiNavigator::keep_focus(bool drawn) {
   if (const Candidate* c = current()) return focus_on(c, drawn);
+  // The player's hand goes from the mouse to the keys: start where the pointer is.
+  if (const Component* under = hovered_.get())
+    for (const Candidate& c : candidates_)
+      if (c.control == under) return focus_on(&c, drawn);
   const Candidate* best = nullptr;
   float best_score = 0.f;
   for (const Candidate& c : candidates_) {

@@ -11,8 +11,9 @@
 //
 //   focus   appears with the first navigation key, not for mouse and touch
 //           players: on the control focused before if it is still
-//           focusable, else on the one nearest where the focus last was,
-//           else the top-most (then left-most) one. The first key only
+//           focusable, else on the button under the mouse, else on the one
+//           nearest where the focus last was, else the top-most (then
+//           left-most) one. The first key only
 //           shows it; the next ones move it to the nearest focusable
 //           control in the pressed direction: the smallest distance along
 //           the direction plus kOffAxisWeight times the distance across it,
