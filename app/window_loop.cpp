@@ -231,7 +231,8 @@ int run_windowed(Options options) {
     }
     if (closed) break;
     pump.end_events(world);
-    follower.follow(game.services().settings, game.audio(), &renderer, &window);
+    if (follower.follow(game.services().settings, game.audio(), &renderer, &window))
+      world.log().info("settings: " + engine::describe(game.services().settings.values()));
     window.keep_screen_awake(game.services().device.screen_kept_awake());
     renderer.set_screen(window.drawable_size());
 

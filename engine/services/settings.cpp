@@ -8,6 +8,12 @@ namespace {
 int32_t clamp_percent(int32_t value, int32_t low) { return std::clamp(value, low, 100); }
 }  // namespace
 
+std::string describe(const SettingsValues& v) {
+  return "music " + std::to_string(v.music_volume_percent) + "%, effects " + std::to_string(v.effects_volume_percent) +
+         "%, shadows " + (v.shadows ? "on" : "off") + ", render scale " + std::to_string(v.render_scale_percent) +
+         "%, " + (v.full_screen ? "full screen" : "a window");
+}
+
 void Settings::load() {
   const SettingsValues defaults;
   SettingsValues read;

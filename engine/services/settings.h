@@ -17,6 +17,7 @@
 // An absent key reads as its default; a stored value out of range is
 // clamped into it.
 #include <cstdint>
+#include <string>
 
 #include "engine/services/progress_store.h"
 
@@ -35,6 +36,9 @@ struct SettingsValues {
 
   friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
+
+// "music 80%, effects 100%, shadows on, render scale 75%, a window": for the log.
+std::string describe(const SettingsValues& values);
 
 class Settings {
  public:
