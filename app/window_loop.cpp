@@ -35,8 +35,8 @@ constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
 
 constexpr const char* kHelp =
     "Rescue Hero: keys and controller\n"
-    "W A S D, arrows\twalk, steer; arrows move between buttons on menus\n"
-    "Enter\tpress the highlighted button\n"
+    "W A S D, arrows\twalk, steer\n"
+    "Arrows, Enter\ton menus: go from button to button, press\n"
     "Escape\tback; pause\n"
     "Space\tjump; fly up; handbrake\n"
     "Left Shift\tsprint; fly down\n"
@@ -44,7 +44,7 @@ constexpr const char* kHelp =
     "Mouse, touch\tthe on-screen buttons and joystick; drag to turn the camera\n"
     "Controller\tleft stick walks, steers; right stick turns the camera\n"
     "\tA jump, B sprint; triggers accelerate, brake; X brakes\n"
-    "\td-pad moves between buttons, A presses, B back; Start pauses\n"
+    "\ton menus: d-pad, A presses, B back; Start pauses\n"
     "F11\tfull screen\n"
     "F1\tshow or hide these keys";
 

@@ -195,10 +195,10 @@ bool UiNavigator::back(World& world, const Vec2& screen_size) {
 
 void UiNavigator::hover(Component* button) {
   Component* before = hovered_.get();
-  if (before == button) return;
-  if (auto* b = static_cast<Button*>(before)) b->set_hovered(false);
+  if (before && before != button) static_cast<Button*>(before)->set_hovered(false);
   hovered_ = Ref<Component>(button);
-  if (auto* b = static_cast<Button*>(button)) b->set_hovered(true);
+  // Set again each time: a button hidden and shown under a still mouse forgot it.
+  if (button) static_cast<Button*>(button)->set_hovered(true);
 }
 
 void UiNavigator::mouse_moved(const Vec2& point) {

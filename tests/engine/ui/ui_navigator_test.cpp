@@ -167,6 +167,11 @@ TEST_F(Navigator, TheMouseHoversAndHidesTheFocusAFingerEndsTheHover) {
   nav.mouse_moved(Vec2(200.f, 500.f));
   nav.refresh(w.world, kScreen);
   EXPECT_TRUE(w.object("Canvas/A").get_component<Button>()->is_hovered());
+  // Hidden and shown again within a frame, under a mouse that did not move: hovered still.
+  w.object("Canvas/A").set_active(false);
+  w.object("Canvas/A").set_active(true);
+  nav.refresh(w.world, kScreen);
+  EXPECT_TRUE(w.object("Canvas/A").get_component<Button>()->is_hovered());
   nav.pointer_down(false);
   nav.refresh(w.world, kScreen);
   EXPECT_FALSE(w.object("Canvas/A").get_component<Button>()->is_hovered()) << "touch has no hover";
