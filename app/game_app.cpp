@@ -101,6 +101,7 @@ int GameApp::start() {
   world_->set_services(services_.get());
   services_->store.open(data_dir_);
   for (const auto& [key, value] : options_.sets) services_->store.write_int(key, value);
+  services_->settings.load();
   services_->device.set_offline(options_.offline);
   services_->device.set_headless(options_.headless);
 

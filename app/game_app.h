@@ -38,6 +38,8 @@ class GameApp {
   engine::Services& services() { return *services_; }
   // The catalogue's pictures and materials, plugged into the world.
   engine::RenderAssets& render_assets() { return *render_assets_; }
+  // The sound output in a window; nullptr headless.
+  engine::AudioOutput* audio() { return audio_.get(); }
   Options& options() { return options_; }
   // With --watch, what reloads the scene when its content changes; else nullptr.
   engine::ContentWatch* content_watch() { return watch_.get(); }

@@ -14,11 +14,12 @@
 #include "engine/platform/input_pump.h"
 #include "engine/platform/keys.h"
 #include "engine/platform/window.h"
-#include "engine/render/render_system.h"
 #include "engine/render/render_assets.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/scene/content_watch.h"
 #include "engine/services/services.h"
+#include "engine/settings_follower.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"
@@ -37,12 +38,15 @@ constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
 constexpr const char* kHelp =
     "Rescue Hero: keys and controller\n"
     "W A S D, arrows\twalk, steer\n"
+    "Arrows, Enter\ton menus: go from button to button, press\n"
+    "Escape\tback; pause\n"
     "Space\tjump; fly up; handbrake\n"
     "Left Shift\tsprint; fly down\n"
     "F\tfly on and off (on foot)\n"
     "Mouse, touch\tthe on-screen buttons and joystick; drag to turn the camera\n"
     "Controller\tleft stick walks, steers; right stick turns the camera\n"
     "\tA jump, B sprint; triggers accelerate, brake; X brakes\n"
+    "\ton menus: d-pad, A presses, B back; Start pauses\n"
     "F11\tfull screen\n"
     "F1\tshow or hide these keys";
 
@@ -256,6 +260,8 @@ int run_windowed(Options options) {
       if (shots) shots->on_line(line, game.options(), world.time().real_time);
     });
   if (bot) bot->set_levels(game.options().autoplay_levels);
+  // The player's settings, read at start, applied now and whenever they change.
+  engine::SettingsFollower follower;
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
@@ -280,13 +286,17 @@ int run_windowed(Options options) {
         continue;
       }
       if (e.type == Type::KeyDown && e.key == engine::keys::kF11) {
-        if (!e.repeat) window.toggle_fullscreen();
+        // A setting like the settings panel's: kept for the next launch.
+        engine::Settings& chosen = game.services().settings;
+        if (!e.repeat) chosen.set_full_screen(!chosen.values().full_screen);
         continue;
       }
       pump.handle(world, e);
     }
     if (closed) break;
     pump.end_events(world);
+    if (follower.follow(game.services().settings, game.audio(), &renderer, &window))
+      world.log().info("settings: " + engine::describe(game.services().settings.values()));
     window.keep_screen_awake(game.services().device.screen_kept_awake());
     renderer.set_screen(window.drawable_size());
 

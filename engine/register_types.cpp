@@ -21,10 +21,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/image_fade.h"
 #include "engine/ui/minimap.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_content.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/touch_controls.h"
 
 namespace engine {
@@ -50,7 +52,9 @@ void register_engine_types() {
   register_component<Image>("Image");
   register_component<ImageFade>("ImageFade");
   register_component<Button>("Button");
+  register_component<Toggle>("Toggle");
   register_component<Slider>("Slider");
+  register_component<ModalPanel>("ModalPanel");
   register_component<ScrollContent>("ScrollContent");
   register_component<OnScreenJoystick>("OnScreenJoystick");
   register_component<OnScreenButton>("OnScreenButton");

@@ -18,6 +18,7 @@
 #include "game/menus/mode_selection.h"
 #include "game/menus/robot_looks.h"
 #include "game/menus/selection_cameras.h"
+#include "game/menus/settings_panel.h"
 #include "game/menus/show_hide_panel.h"
 #include "game/menus/show_tip.h"
 #include "game/menus/vehicle_shops.h"
@@ -58,6 +59,7 @@ void register_types() {
   register_component<SetRoboPos>("SetRoboPos");
   register_component<KX_Ui_Handler>("KX_Ui_Handler");
   register_component<TimerScript>("TimerScript");
+  register_component<SettingsPanel>("SettingsPanel");
   register_component<FailCheck>("FailCheck");
   register_component<Int_F_S_Ads>("Int_F_S_Ads");
   register_component<Loadingonnext>("Loadingonnext");

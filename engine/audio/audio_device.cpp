@@ -70,19 +70,20 @@ void carry_over(std::span<const Voice> playing, std::span<const Voice> next, siz
   }
 }
 
-void AudioDevice::submit(std::span<const Voice> voices, bool paused) {
+void AudioDevice::submit(std::span<const Voice> voices, bool paused, const GroupGains& gains) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
   carry_over(playing_, voices, kMaxVoices, incoming_);
   playing_.swap(incoming_);
   paused_ = paused;
+  gains_ = gains;
   SDL_UnlockAudioDevice(device_);
 }
 
 void AudioDevice::callback(void* self, uint8_t* stream, int bytes) {
   auto& device = *static_cast<AudioDevice*>(self);
   const std::span<float> out(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float));
-  mix(device.playing_, device.paused_, out);
+  mix(device.playing_, device.paused_, out, device.gains_);
 }
 
 }  // namespace engine

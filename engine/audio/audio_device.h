@@ -40,9 +40,10 @@ class AudioDevice {
   // "driver, 48000 Hz, 1024 frames" for the log.
   const std::string& description() const { return description_; }
 
-  // The voices to play from now on, and the global pause. Clips must stay
-  // alive while the device plays them (until the next submit or close).
-  void submit(std::span<const Voice> voices, bool paused);
+  // The voices to play from now on, the global pause and the groups'
+  // gains. Clips must stay alive while the device plays them (until the next
+  // submit or close).
+  void submit(std::span<const Voice> voices, bool paused, const GroupGains& gains = {});
 
  private:
   static void callback(void* self, uint8_t* stream, int bytes);
@@ -54,6 +55,7 @@ class AudioDevice {
   // Guarded by the device lock: the callback's state.
   std::vector<Voice> playing_;
   bool paused_ = false;
+  GroupGains gains_;
   std::vector<Voice> incoming_;  // submit()'s scratch
 };
 

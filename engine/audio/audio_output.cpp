@@ -27,7 +27,7 @@ bool AudioOutput::open(const std::filesystem::path& content_root) {
 
 void AudioOutput::end_frame(World& world) {
   collect_voices(world, bank_, listener_ ? listener_(world) : nullptr, voices_);
-  device_.submit(voices_, AudioSource::global_pause());
+  device_.submit(voices_, AudioSource::global_pause(), gains_);
 }
 
 void collect_voices(World& world, const SoundBank& bank, const GameObject* heard_from, std::vector<Voice>& out) {
@@ -55,7 +55,8 @@ void collect_voices(World& world, const SoundBank& bank, const GameObject* heard
                      .play_count = source->play_count(),
                      .clip = clip,
                      .loop = source->loop,
-                     .gain = gain});
+                     .gain = gain,
+                     .group = source->audio_group()});
     }
   });
 }

@@ -32,6 +32,10 @@ class AudioOutput final : public WorldSystem {
   bool open(const std::filesystem::path& content_root);
   void close() { device_.close(); }
   const SoundBank& bank() const { return bank_; }
+  // The gain of each group (music, effects) from the next frame on: the
+  // player's volume settings.
+  void set_group_gains(const GroupGains& gains) { gains_ = gains; }
+  const GroupGains& group_gains() const { return gains_; }
 
   void end_frame(World& world) override;
 
@@ -41,11 +45,12 @@ class AudioOutput final : public WorldSystem {
   SoundBank bank_;  // declared before the device: outlives the clips it plays
   AudioDevice device_;
   std::vector<Voice> voices_;
+  GroupGains gains_;
 };
 
 // The voices of every playing source of the world whose clip the bank
-// holds, in hierarchy order, with volume and, for spatial sources, the
-// attenuation to `listener` (heard flat when there is none). Sets each such
+// holds, in hierarchy order, with volume, group and, for spatial sources,
+// the attenuation to `listener` (heard flat when there is none). Sets each such
 // source's length_s to its clip's, so it ends or wraps with it.
 void collect_voices(World& world, const SoundBank& bank, const GameObject* listener, std::vector<Voice>& out);
 

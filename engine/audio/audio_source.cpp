@@ -30,6 +30,18 @@ void AudioSource::update() {
   else stop();
 }
 
+AudioGroup AudioSource::audio_group() const {
+  AudioGroup g = AudioGroup::Effects;
+  audio_group_named(group, g);
+  return g;
+}
+
+void AudioSource::check(const AudioSource& source, std::vector<std::string>& problems) {
+  AudioGroup g = AudioGroup::Effects;
+  if (!audio_group_named(source.group, g))
+    problems.push_back("group '" + source.group + "' is none of effects, music");
+}
+
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.field<&AudioSource::clip>("clip")
       .field<&AudioSource::loop>("loop")
@@ -37,8 +49,10 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field<&AudioSource::play_on_enable>("play_on_enable")
       .field<&AudioSource::spatial>("spatial")
       .field<&AudioSource::length_s>("length_s")
+      .field<&AudioSource::group>("group")
       .op<&AudioSource::play>("play")
-      .op<&AudioSource::stop>("stop");
+      .op<&AudioSource::stop>("stop")
+      .validator<&AudioSource::check>();
 }
 
 }  // namespace engine

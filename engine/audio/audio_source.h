@@ -11,6 +11,10 @@
 // `play_on_enable` is set; play() on a source that is not live does nothing.
 // In a window the audio output (audio_output.h) plays the clip and sets
 // `length_s` from the decoded sound.
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_group.h"
 #include "engine/audio/sound.h"
 #include "engine/core/reflection.h"
 
@@ -24,6 +28,7 @@ class AudioSource : public Component {
   bool play_on_enable = false;   // start each time it becomes live
   bool spatial = false;          // attenuated by distance from the listener, else heard flat
   float length_s = 0.f;          // clip length in seconds; 0 = unknown (plays until stopped)
+  std::string group = "effects";  // "effects" or "music": which volume setting it follows (audio_group.h)
 
   // Starts the clip from its beginning (again, if it was playing).
   void play();
@@ -43,6 +48,11 @@ class AudioSource : public Component {
   void on_disable() override { stop(); }
   void update() override;
 
+  // The group `group` names; effects when it names none.
+  AudioGroup audio_group() const;
+
+  // Content checks: a group there is.
+  static void check(const AudioSource& source, std::vector<std::string>& problems);
   static void reflect(TypeBuilder<AudioSource>& t);
 
  private:

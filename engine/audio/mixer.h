@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/audio/audio_group.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/audio/spatial.h"
 
@@ -23,11 +24,13 @@ struct Voice {
   bool loop = false;
   bool ended = false;               // a clip that does not loop has played out
   StereoGain gain;                  // volume and spatial attenuation, per ear
+  AudioGroup group = AudioGroup::Effects;  // scaled by its group's gain in the mix
 };
 
-// Writes out.size() / 2 stereo frames of every voice's sound, added up and
-// clamped to -1..1, and moves the voices on by as many frames (looping ones
-// wrap, the others end). Paused: silence, and every voice stays where it is.
-void mix(std::span<Voice> voices, bool paused, std::span<float> out);
+// Writes out.size() / 2 stereo frames of every voice's sound, each scaled
+// by its group's gain, added up and clamped to -1..1, and moves the voices
+// on by as many frames (looping ones wrap, the others end; a voice of a
+// silent group moves on too). Paused: silence, and every voice stays where it is.
+void mix(std::span<Voice> voices, bool paused, std::span<float> out, const GroupGains& gains = {});
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct PlatformEvent {
     FingerUp,
     FingerMove,
     FocusLost,   // the window lost the keyboard: every held key lets go
+    MouseLeft,   // the mouse pointer left the window
     ControllerAxis,        // a game controller's stick or trigger moved
     ControllerButtonDown,
     ControllerButtonUp,

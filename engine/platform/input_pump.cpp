@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/world.h"
 #include "engine/platform/keys.h"
@@ -40,6 +41,31 @@ const char* key_of_button(uint8_t button) {
   }
 }
 
+// Keys and controller buttons by the number the navigator knows their presses by.
+int64_t press_id_of_button(uint8_t button) { return -1000 - static_cast<int64_t>(button); }
+
+bool is_enter(int32_t k) { return k == keys::kReturn || k == keys::kKeypadEnter; }
+
+std::optional<UiDirection> direction_of_key(int32_t k) {
+  switch (k) {
+    case keys::kLeft: return UiDirection::Left;
+    case keys::kRight: return UiDirection::Right;
+    case keys::kUp: return UiDirection::Up;
+    case keys::kDown: return UiDirection::Down;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<UiDirection> direction_of_button(uint8_t b) {
+  switch (b) {
+    case pad::kDpadLeft: return UiDirection::Left;
+    case pad::kDpadRight: return UiDirection::Right;
+    case pad::kDpadUp: return UiDirection::Up;
+    case pad::kDpadDown: return UiDirection::Down;
+    default: return std::nullopt;
+  }
+}
+
 bool is_axis_key(int32_t k) {
   return k == keys::kW || k == keys::kA || k == keys::kS || k == keys::kD || k == keys::kUp || k == keys::kDown ||
          k == keys::kLeft || k == keys::kRight;
@@ -64,24 +90,31 @@ void InputPump::handle(World& world, const PlatformEvent& e) {
   using Type = PlatformEvent::Type;
   switch (e.type) {
     case Type::KeyDown:
-      if (!e.repeat) key(world, e.key, true);
+      key_down(world, e.key, e.repeat);
       return;
     case Type::KeyUp:
-      key(world, e.key, false);
+      key_up(world, e.key);
       return;
     case Type::MouseDown:
+      navigator_.pointer_down(true);
       if (e.button == 1) pointer_down(world, kMousePointer, mouse_point(e));
       return;
     case Type::MouseUp:
       if (e.button == 1) pointer_up(world, kMousePointer, mouse_point(e));
       return;
     case Type::MouseMove:
+      // SDL reports a move of nothing when a window appears under the pointer: no player moved it.
+      if (e.dx != 0.f || e.dy != 0.f) navigator_.mouse_moved(mouse_point(e));
       pointer_moved(kMousePointer, mouse_point(e), e.dx * drawable_.x / window_.x);
+      return;
+    case Type::MouseLeft:
+      navigator_.mouse_left();
       return;
     case Type::MouseWheel:
       router_.wheel(world, mouse_point(e), e.value, drawable_);
       return;
     case Type::FingerDown:
+      navigator_.pointer_down(false);
       if (!has_primary_finger_) {
         primary_finger_ = e.finger;
         has_primary_finger_ = true;
@@ -113,6 +146,27 @@ void InputPump::handle(World& world, const PlatformEvent& e) {
   }
 }
 
+void InputPump::key_down(World& world, int32_t keycode, bool repeat) {
+  if (keycode == keys::kEscape) {
+    // Back, and nothing else: no component reads Escape.
+    if (!repeat) navigator_.back(world, drawable_);
+    return;
+  }
+  if (is_enter(keycode)) {
+    if (repeat || navigator_.press(world, keycode, drawable_)) return;
+  } else if (const std::optional<UiDirection> direction = direction_of_key(keycode)) {
+    // A held arrow repeats its move through a menu.
+    if (navigator_.move(world, *direction, drawable_)) return;
+  }
+  if (!repeat) key(world, keycode, true);
+}
+
+void InputPump::key_up(World& world, int32_t keycode) {
+  if (is_enter(keycode)) navigator_.release(keycode);
+  // Always: a key held for the hero before a menu opened lets go.
+  key(world, keycode, false);
+}
+
 void InputPump::key(World& world, int32_t keycode, bool down) {
   const std::string name = keys::name_of(keycode);
   if (name.empty()) return;
@@ -126,8 +180,8 @@ void InputPump::key(World& world, int32_t keycode, bool down) {
 void InputPump::controller_axis(World& world, uint8_t axis, float value) {
   Controllers& c = controllers_;
   switch (axis) {
-    case pad::kLeftX: c.left.x = value; break;
-    case pad::kLeftY: c.left.y = value; break;
+    case pad::kLeftX: c.left.x = value; flick(world); break;
+    case pad::kLeftY: c.left.y = value; flick(world); break;
     case pad::kRightX: c.right_x = value; return;  // read at the end of the frame's events
     case pad::kTriggerLeft: c.trigger_left = value; break;
     case pad::kTriggerRight: c.trigger_right = value; break;
@@ -136,7 +190,38 @@ void InputPump::controller_axis(World& world, uint8_t axis, float value) {
   update_axes(world);
 }
 
+void InputPump::flick(World& world) {
+  const Vec2 travel = glm::abs(controllers_.left);
+  if (travel.x < kFlickRest && travel.y < kFlickRest) flick_armed_ = true;
+  if (!flick_armed_ || std::max(travel.x, travel.y) < kFlickTravel) return;
+  flick_armed_ = false;
+  const Vec2& v = controllers_.left;  // y down
+  const UiDirection direction = travel.x >= travel.y ? (v.x > 0.f ? UiDirection::Right : UiDirection::Left)
+                                                     : (v.y > 0.f ? UiDirection::Down : UiDirection::Up);
+  navigator_.move(world, direction, drawable_);
+}
+
+bool InputPump::navigate_by_button(World& world, uint8_t button, bool down) {
+  if (const std::optional<UiDirection> direction = direction_of_button(button)) {
+    if (down) navigator_.move(world, *direction, drawable_);
+    return true;
+  }
+  if (button == pad::kButtonStart) {
+    if (down) navigator_.back(world, drawable_);
+    return true;
+  }
+  if (button == pad::kButtonA) return down ? navigator_.press(world, press_id_of_button(button), drawable_)
+                                           : navigator_.release(press_id_of_button(button));
+  if (button == pad::kButtonB && down && navigator_.owns_keys(world, drawable_)) {
+    navigator_.back(world, drawable_);
+    return true;
+  }
+  return false;
+}
+
 void InputPump::controller_button(World& world, uint8_t button, bool down) {
+  // A lift goes on to the keys too: what the button held for the hero lets go.
+  if (navigate_by_button(world, button, down) && down) return;
   if (button == pad::kButtonX) {
     controllers_.brake = down;
     update_axes(world);
@@ -196,6 +281,7 @@ void InputPump::pointer_moved(int64_t pointer, const Vec2& point, float dx_pixel
 }
 
 void InputPump::end_events(World& world) {
+  navigator_.refresh(world, drawable_);
   const float reference_pixels = mouse_x_pixels_ * kReferenceHeight / drawable_.y;
   const float stick = signed_past_dead_zone(controllers_.right_x, kStickDeadZone) * kMouseXPerStickFrame;
   world.input().set_axis("Mouse X", reference_pixels * kMouseXPerReferencePixel + stick);
@@ -207,6 +293,7 @@ void InputPump::release_all(World& world) {
   held_keys_.clear();
   release_controllers(world);
   router_.release_all();
+  navigator_.release_all();
   pointers_down_.clear();
   has_primary_finger_ = false;
   world.input().set_pointer_held(false);

@@ -19,6 +19,16 @@
 //             keys they stand for: A "space" (jump; the car's handbrake; fly
 //             up), B "left shift" (sprint; fly down); X brakes, as the left
 //             trigger pulled full. Pulling one out lets go of all the controllers held.
+//   the interface's keys (engine/ui/ui_navigator.h):
+//             Escape, and a controller's Start, click the back button on top
+//             (in play the pause button). While the interface owns the keys
+//             (a menu, or a modal panel over the play controls) the arrow
+//             keys, the d-pad and flicks of the left stick move the focus;
+//             Enter, keypad Enter and A press the focused button until they
+//             lift; B is back. The keys it takes do not reach world.input():
+//             A does not jump while it presses a button. The d-pad is the
+//             interface's always; in play the arrows walk, A jumps and B
+//             sprints. Mouse moves hover over buttons and hide the focus.
 //
 // Events are plain records (events.h), so tests drive the pump without a window.
 #include <string>
@@ -26,6 +36,7 @@
 
 #include "engine/platform/events.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/ui_navigator.h"
 
 namespace engine {
 
@@ -40,6 +51,11 @@ class InputPump {
   // "Mouse X" a frame for the right stick pushed full: as the pointer
   // moving 6 reference pixels a frame.
   static constexpr float kMouseXPerStickFrame = 6.f * kMouseXPerReferencePixel;
+  // A flick of the left stick moves the focus once when it passes
+  // kFlickTravel (0..1) along an axis, and again only after it came back
+  // inside kFlickRest on both.
+  static constexpr float kFlickTravel = 0.6f;
+  static constexpr float kFlickRest = 0.3f;
 
   // The window's size in points and its drawable's in pixels, which the
   // interface is laid out in.
@@ -52,11 +68,17 @@ class InputPump {
   void release_all(World& world);
 
   const PointerRouter& router() const { return router_; }
+  const UiNavigator& navigator() const { return navigator_; }
 
  private:
   Vec2 mouse_point(const PlatformEvent& e) const;
   Vec2 finger_point(const PlatformEvent& e) const;
+  void key_down(World& world, int32_t keycode, bool repeat);
+  void key_up(World& world, int32_t keycode);
   void key(World& world, int32_t keycode, bool down);
+  // The interface's part of a controller button; true when it took it.
+  bool navigate_by_button(World& world, uint8_t button, bool down);
+  void flick(World& world);
   void controller_axis(World& world, uint8_t axis, float value);
   void controller_button(World& world, uint8_t button, bool down);
   void release_controllers(World& world);
@@ -70,6 +92,8 @@ class InputPump {
   Vec2 window_{1280.f, 720.f};
   Vec2 drawable_{1280.f, 720.f};
   PointerRouter router_;
+  UiNavigator navigator_;
+  bool flick_armed_ = true;  // the left stick rested since its last flick
   std::vector<std::string> held_keys_;  // keys the keyboard holds
   // The game controllers, as one: raw travel, before the dead zones.
   struct Controllers {

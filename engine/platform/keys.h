@@ -23,6 +23,7 @@ inline constexpr int32_t kRight = kScancodeMask | 79;
 inline constexpr int32_t kLeft = kScancodeMask | 80;
 inline constexpr int32_t kDown = kScancodeMask | 81;
 inline constexpr int32_t kUp = kScancodeMask | 82;
+inline constexpr int32_t kKeypadEnter = kScancodeMask | 88;
 inline constexpr int32_t kLeftShift = kScancodeMask | 225;
 inline constexpr int32_t kRightShift = kScancodeMask | 229;
 

@@ -18,5 +18,9 @@ inline constexpr uint8_t kButtonB = 1;
 inline constexpr uint8_t kButtonX = 2;
 inline constexpr uint8_t kButtonY = 3;
 inline constexpr uint8_t kButtonStart = 6;
+inline constexpr uint8_t kDpadUp = 11;
+inline constexpr uint8_t kDpadDown = 12;
+inline constexpr uint8_t kDpadLeft = 13;
+inline constexpr uint8_t kDpadRight = 14;
 
 }  // namespace engine::pad

@@ -17,6 +17,8 @@ static_assert(pad::kTriggerLeft == SDL_CONTROLLER_AXIS_TRIGGERLEFT &&
 static_assert(pad::kButtonA == SDL_CONTROLLER_BUTTON_A && pad::kButtonB == SDL_CONTROLLER_BUTTON_B &&
               pad::kButtonX == SDL_CONTROLLER_BUTTON_X && pad::kButtonY == SDL_CONTROLLER_BUTTON_Y &&
               pad::kButtonStart == SDL_CONTROLLER_BUTTON_START);
+static_assert(pad::kDpadUp == SDL_CONTROLLER_BUTTON_DPAD_UP && pad::kDpadDown == SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
+              pad::kDpadLeft == SDL_CONTROLLER_BUTTON_DPAD_LEFT && pad::kDpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 
 namespace {
 
@@ -155,8 +157,9 @@ void Window::poll_events(std::vector<PlatformEvent>& out) {
         e.type = Type::Quit;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) continue;
-        e.type = Type::FocusLost;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.type = Type::FocusLost;
+        else if (event.window.event == SDL_WINDOWEVENT_LEAVE) e.type = Type::MouseLeft;
+        else continue;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -237,10 +240,9 @@ Vec2 Window::drawable_size() const {
   return Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
-void Window::toggle_fullscreen() {
-  if (!window_) return;
-  const bool want = !fullscreen_;
-  if (SDL_SetWindowFullscreen(sdl(window_), want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = want;
+void Window::set_fullscreen(bool on) {
+  if (!window_ || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
 }
 
 void Window::keep_screen_awake(bool awake) {

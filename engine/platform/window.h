@@ -44,7 +44,10 @@ class Window {
 
   Vec2 size() const;           // window points
   Vec2 drawable_size() const;  // framebuffer pixels (larger than size() on high-DPI screens)
-  void toggle_fullscreen();
+  void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
+  // Full screen at the desktop's size, or back to a window; stays as it was
+  // when the display refuses.
+  void set_fullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   // Lets the screensaver and display sleep in, or keeps them away.
   void keep_screen_awake(bool awake);

@@ -79,7 +79,8 @@ namespace engine::gl {
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                   \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)         \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)     \
-  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)             \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
 #define RH_GL_DECLARE(type, name) extern type name;
 RH_GL_FUNCTIONS(RH_GL_DECLARE)

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/render_assets.h"
 
@@ -35,13 +36,17 @@ void RenderSystem::end_gpu() {
   ready_ = false;
 }
 
+void RenderSystem::set_render_scale(float scale) {
+  render_scale_ = std::isnan(scale) ? 1.f : std::clamp(scale, SceneRenderer::kMinRenderScale, 1.f);
+}
+
 void RenderSystem::render(World& world) {
   if (!ready_ || !drawing_ || screen_.x < 1.f || screen_.y < 1.f) return;
   ++frames_;
   scene_.prepare(world, screen_);
   ui_list_.build(world, screen_, &assets_);
   draw_map_view();
-  scene_.draw(screen_);
+  scene_.draw(screen_, render_scale_);
   if (!overlay_.empty()) add_overlay();
   if (advert_ && advert_->shown()) advert_->add_to(ui_list_, screen_);
   if (!problems_.empty()) add_problems();

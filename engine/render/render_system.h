@@ -50,6 +50,13 @@ class RenderSystem final : public WorldSystem {
   // files are read again and every sprite and material asks for its
   // textures anew. Returns the number of pictures read again.
   size_t reload_pictures();
+  // The player's picture settings, from the next frame on: the sun's
+  // shadows on or off, and the fraction of the screen's size the 3D view is
+  // drawn at (scene_renderer.h), clamped to SceneRenderer::kMinRenderScale..1.
+  void set_shadows(bool on) { scene_.set_shadows_allowed(on); }
+  bool shadows() const { return scene_.shadows_allowed(); }
+  void set_render_scale(float scale);
+  float render_scale() const { return render_scale_; }
 
   void render(World& world) override;
   // Frames not drawn leave the picture as it was (a run that only keeps some frames).
@@ -74,6 +81,7 @@ class RenderSystem final : public WorldSystem {
   bool ready_ = false;
   bool drawing_ = true;
   Vec2 screen_{1280.f, 720.f};
+  float render_scale_ = 1.f;
   TextureCache textures_;
   SceneRenderer scene_;
   UiRenderer ui_;

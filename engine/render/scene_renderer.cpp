@@ -275,6 +275,12 @@ void SceneRenderer::end_gpu() {
   if (map_depth_) glDeleteTextures(1, &map_depth_);
   map_fbo_ = map_color_ = map_shown_ = map_depth_ = 0;
   map_tried_ = false;
+  if (view_fbo_) glDeleteFramebuffers(1, &view_fbo_);
+  if (view_color_) glDeleteTextures(1, &view_color_);
+  if (view_depth_) glDeleteTextures(1, &view_depth_);
+  view_fbo_ = view_color_ = view_depth_ = 0;
+  view_target_size_ = Vec2(0.f);
+  view_failed_ = false;
   if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   instance_vbo_ = 0;
@@ -358,7 +364,7 @@ void SceneRenderer::prepare(const World& world, const Vec2& screen) {
   // Nothing casts a shadow: no map to draw, and no surface samples one.
   const bool casters = std::any_of(frame_.opaque().begin(), frame_.opaque().end(),
                                    [](const RenderDraw& d) { return d.casts_shadow; });
-  shadows_on_ = frame_.sun_shadows() && shadow_fbo_ != 0 && casters;
+  shadows_on_ = shadows_allowed_ && frame_.sun_shadows() && shadow_fbo_ != 0 && casters;
   if (shadows_on_) {
     const float r = kShadowRadiusM;
     const Vec3 travel = frame_.sun_travel();
@@ -384,18 +390,61 @@ void SceneRenderer::prepare(const World& world, const Vec2& screen) {
   }
 }
 
-void SceneRenderer::draw(const Vec2& screen) {
+Vec2 SceneRenderer::view_size_for(const Vec2& screen, float render_scale) {
+  const float scale = std::isnan(render_scale) ? 1.f : std::clamp(render_scale, kMinRenderScale, 1.f);
+  return glm::max(glm::round(screen * scale), Vec2(1.f));
+}
+
+bool SceneRenderer::begin_view_target(const Vec2& size) {
+  if (view_failed_) return false;
+  if (view_fbo_ && size == view_target_size_) return true;
+  const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);
+  auto texture = [&](GLuint& id, GLint format, GLenum layout, GLenum type) {
+    if (!id) glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, layout, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  };
+  // Made again only when the size changes (the window was resized, the scale set).
+  texture(view_color_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  texture(view_depth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+  if (!view_fbo_) glGenFramebuffers(1, &view_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, view_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view_color_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, view_depth_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  view_target_size_ = size;
+  if (!complete) {
+    log_->error("render: offscreen targets are not supported here; the 3D view is drawn at full size");
+    glDeleteFramebuffers(1, &view_fbo_);
+    glDeleteTextures(1, &view_color_);
+    glDeleteTextures(1, &view_depth_);
+    view_fbo_ = view_color_ = view_depth_ = 0;
+    view_failed_ = true;
+  }
+  return complete;
+}
+
+void SceneRenderer::draw(const Vec2& screen, float render_scale) {
+  const Vec2 view_px = view_size_for(screen, render_scale);
+  const bool offscreen = view_px != screen && begin_view_target(view_px);
+  const Vec2 drawn = offscreen ? view_px : screen;
   const SceneSettings& settings = frame_.settings();
   ++pass_number_;
   pass_view_proj_ = frame_.view_proj();
   pass_eye_ = frame_.camera_position();
   pass_fog_ = Vec4(Vec3(settings.fog_color), std::max(settings.fog_density, 0.f));
-  pass_pixels_per_m_ = screen.y * 0.5f / std::tan(glm::radians(frame_.field_of_view()) * 0.5f);
+  // Fewer pixels ask for coarser meshes: part of what a lower scale saves.
+  pass_pixels_per_m_ = drawn.y * 0.5f / std::tan(glm::radians(frame_.field_of_view()) * 0.5f);
   pass_perspective_ = true;
   pass_detail_bias_ = 0;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? view_fbo_ : 0);
+  glViewport(0, 0, static_cast<GLsizei>(drawn.x), static_cast<GLsizei>(drawn.y));
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(settings.fog_color.r, settings.fog_color.g, settings.fog_color.b, 1.f);
@@ -428,6 +477,16 @@ void SceneRenderer::draw(const Vec2& screen) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+
+  if (offscreen) {
+    // Stretched over the screen; the interface is drawn over it at full size.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(view_px.x), static_cast<GLint>(view_px.y), 0, 0,
+                      static_cast<GLint>(screen.x), static_cast<GLint>(screen.y), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  }
 }
 
 size_t SceneRenderer::draws_in_view(const std::function<bool(const GameObject&)>& belongs) const {

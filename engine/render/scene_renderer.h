@@ -5,13 +5,19 @@
 // One frame (prepare() does 1 and 2, draw() 3 and 4):
 //   1. gather the frame (camera, lights, settings, draws, particles);
 //   2. the sun's shadow map, from the opaque draws that cast shadows, over a
-//      square around what the camera looks at (none when nothing casts);
+//      square around what the camera looks at (none when nothing casts, or
+//      while shadows are switched off: set_shadows_allowed);
 //      each pass skips the draws whose bounding sphere is outside its view;
 //   3. the opaque draws; the ground plane; the sky where nothing covers it;
 //   4. the transparent draws, back to front, blended; then the particles, as
 //      soft billboards facing the camera, fading out over their lifetime.
 // Buffers are sized by the first frames and reused: a steady frame allocates
 // nothing.
+//
+// At a render scale below 1 the 3D view is drawn into an offscreen target of
+// that fraction of the screen (view_size_for) and stretched over the screen,
+// so the interface drawn after it stays sharp; where offscreen targets are
+// not supported it is drawn at full size.
 //
 // The mini-map's view (draw_map) is a second, cheap pass over the same
 // gathered frame: straight down from above the map's centre, orthographic,
@@ -55,8 +61,20 @@ class SceneRenderer {
   // and the interface over it in one pass over the screen's tiles, where a
   // map drawn between them would split it in two and stall on the map.
   void prepare(const World& world, const Vec2& screen);
-  // Draws the prepared world into the default framebuffer of `screen` pixels.
-  void draw(const Vec2& screen);
+  // Draws the prepared world into the default framebuffer of `screen`
+  // pixels, the 3D view at `render_scale` of its size (see above). Leaves
+  // the default framebuffer bound at `screen`.
+  void draw(const Vec2& screen, float render_scale = 1.f);
+  // Whether the sun casts shadows at all (a setting of the player's); on by default.
+  void set_shadows_allowed(bool allowed) { shadows_allowed_ = allowed; }
+  bool shadows_allowed() const { return shadows_allowed_; }
+  // Shadows drawn in the last prepared frame.
+  bool shadows_drawn() const { return shadows_on_; }
+
+  static constexpr float kMinRenderScale = 0.5f;
+  // The pixels the 3D view is drawn at on a screen of `screen` pixels at
+  // `render_scale` (clamped to kMinRenderScale..1): whole pixels, at least one.
+  static Vec2 view_size_for(const Vec2& screen, float render_scale);
   // Draws the prepared world as `view`'s map sees it, into the map target;
   // returns its colour texture (0 where offscreen targets are not
   // supported). Leaves the default framebuffer bound at `screen`.
@@ -155,6 +173,8 @@ class SceneRenderer {
   void draw_shadow_map(const glm::mat4& light_view_proj);
   void draw_sky();
   bool begin_map_target();
+  // The offscreen target of the 3D view at `size` pixels; false where it cannot be made.
+  bool begin_view_target(const Vec2& size);
   RenderDraw ground_draw(const Vec3& around) const;
   bool in_view(const RenderDraw& d, const ViewVolume& view) const;
   void use_frame_uniforms(SurfaceProgram& p);
@@ -189,6 +209,11 @@ class SceneRenderer {
   GLuint map_fbo_ = 0, map_color_ = 0, map_depth_ = 0;
   GLuint map_shown_ = 0;  // the map's picture as the interface shows it (draw_map)
   bool map_tried_ = false;  // the map target was made once (or failed once)
+
+  GLuint view_fbo_ = 0, view_color_ = 0, view_depth_ = 0;
+  Vec2 view_target_size_{0.f};  // pixels of the view target's textures
+  bool view_failed_ = false;    // offscreen targets are not supported: full size only
+  bool shadows_allowed_ = true;
 
   // This frame.
   RenderFrame frame_;

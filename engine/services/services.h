@@ -7,14 +7,16 @@
 #include "engine/services/adverts.h"
 #include "engine/services/device.h"
 #include "engine/services/progress_store.h"
+#include "engine/services/settings.h"
 #include "engine/services/statistics.h"
 
 namespace engine {
 
 struct Services {
-  explicit Services(Log& log) : store(log), statistics(log), device(log), adverts(log) {}
+  explicit Services(Log& log) : store(log), settings(store), statistics(log), device(log), adverts(log) {}
 
   ProgressStore store;
+  Settings settings;  // kept in `store`
   Statistics statistics;
   Device device;
   Adverts adverts;

@@ -18,6 +18,7 @@ bool Button::release() {
   run(on_release);
   // Hidden before on_click runs, so that the click's operation has the last word.
   if (hide_on_click) game_object().set_active(false);
+  on_tapped();
   run(on_click);
   return true;
 }
@@ -60,7 +61,14 @@ void Button::reflect(TypeBuilder<Button>& t) {
       .field<&Button::on_click>("on_click")
       .field<&Button::on_press>("on_press")
       .field<&Button::on_release>("on_release")
-      .field<&Button::hide_on_click>("hide_on_click");
+      .field<&Button::hide_on_click>("hide_on_click")
+      .field<&Button::back>("back")
+      .field<&Button::hover_color>("hover_color")
+      .field<&Button::hover_scale>("hover_scale")
+      .field<&Button::pressed_color>("pressed_color")
+      .field<&Button::pressed_scale>("pressed_scale")
+      .field<&Button::disabled_color>("disabled_color")
+      .field<&Button::focus_color>("focus_color");
 }
 
 Button* find_shown_button_calling(const World& world, std::string_view component, std::string_view operation) {

@@ -23,21 +23,39 @@ ScreenRect square_at(const Vec2& centre, float side) {
   return ScreenRect{centre - half, centre + half};
 }
 
-// The tint an interactive image takes from the control on its object.
-Vec4 control_tint(const GameObject& object) {
-  Vec4 tint(1.f);
+// How an interactive image shows the state of the control on its object:
+// a tint and a scale about its centre.
+struct ControlLook {
+  Vec4 tint{1.f};
+  float scale = 1.f;
+};
+
+ControlLook control_look(const GameObject& object) {
+  ControlLook look;
   if (const Button* button = live<Button>(object)) {
-    if (button->is_pressed()) tint = Vec4(Vec3(UiDrawList::kPressedShade), 1.f);
-    if (!button->interactable) tint.a *= UiDrawList::kNotInteractableAlpha;
+    if (!button->interactable) {
+      look.tint = button->disabled_color;
+    } else if (button->is_pressed()) {
+      look = {button->pressed_color, button->pressed_scale};
+    } else if (button->is_hovered()) {
+      look = {button->hover_color, button->hover_scale};
+    }
   }
   if (const OnScreenButton* touch = live<OnScreenButton>(object); touch && touch->held())
-    tint = Vec4(Vec3(UiDrawList::kPressedShade), 1.f);
+    look.tint = Vec4(Vec3(UiDrawList::kPressedShade), 1.f);
   // A slider's track, and its fill and handle below it, fade together.
   const GameObject* parent = object.parent();
   const Slider* slider = live<Slider>(object);
   if (!slider && parent) slider = live<Slider>(*parent);
-  if (slider && !slider->interactable) tint.a *= UiDrawList::kNotInteractableAlpha;
-  return tint;
+  if (slider && !slider->interactable) look.tint.a *= UiDrawList::kNotInteractableAlpha;
+  if (!(look.scale > 0.f)) look.scale = 1.f;
+  return look;
+}
+
+ScreenRect scaled_about_centre(const ScreenRect& rect, float scale) {
+  if (scale == 1.f) return rect;
+  const Vec2 half = rect.size() * (0.5f * scale);
+  return ScreenRect{rect.center() - half, rect.center() + half};
 }
 
 // The live components of type T in hierarchy order.
@@ -104,10 +122,11 @@ Vec2 UiDrawList::add_object(const GameObject& object, const ScreenRect& rect, fl
 
   if (const Image* image = live<Image>(object)) {
     const bool picture = !image->sprite.empty() && art && art->has_picture(image->sprite.name);
+    const ControlLook look = control_look(object);
     UiDrawItem item;
     item.source = image;
-    item.color = image->color * control_tint(object);
-    item.rect = rect;
+    item.color = image->color * look.tint;
+    item.rect = scaled_about_centre(rect, look.scale);
     if (!picture && (stick || knob)) {
       item.shape = stick ? UiDrawItem::Shape::Ring : UiDrawItem::Shape::Disc;
       item.rect = centred_square(rect);
@@ -143,7 +162,25 @@ Vec2 UiDrawList::add_object(const GameObject& object, const ScreenRect& rect, fl
                                 .text = &label->text(), .font_px = label->font_size * scale,
                                 .alignment = label->alignment, .source = label});
   }
+
+  if (const Button* button = live<Button>(object); button && button->has_focus())
+    add_focus_frame(*button, rect, scale, button->focus_color);
+  else if (const Slider* slider = live<Slider>(object); slider && slider->has_focus())
+    add_focus_frame(*slider, rect, scale, slider->focus_color);
   return shift;
+}
+
+void UiDrawList::add_focus_frame(const Component& source, const ScreenRect& rect, float scale, const Vec4& color) {
+  const ScreenRect inner{rect.min - Vec2(kFocusGapPx * scale), rect.max + Vec2(kFocusGapPx * scale)};
+  const ScreenRect outer{inner.min - Vec2(kFocusFramePx * scale), inner.max + Vec2(kFocusFramePx * scale)};
+  const ScreenRect sides[] = {
+      {outer.min, Vec2(outer.max.x, inner.min.y)},                         // bottom
+      {Vec2(outer.min.x, inner.max.y), outer.max},                         // top
+      {Vec2(outer.min.x, inner.min.y), Vec2(inner.min.x, inner.max.y)},    // left
+      {Vec2(inner.max.x, inner.min.y), Vec2(outer.max.x, inner.max.y)},    // right
+  };
+  for (const ScreenRect& side : sides)
+    items_.push_back(UiDrawItem{.shape = UiDrawItem::Shape::Rect, .rect = side, .color = color, .source = &source});
 }
 
 void UiDrawList::add_map(const MiniMapController& map, const ScreenRect& rect, float scale, const SpriteArt* art) {

@@ -7,11 +7,12 @@
 // What each object shows, in this order:
 //   Image          its sprite (the sprite's picture when the catalogue gives
 //                  it a file, else a plain rectangle) tinted by `color`; a
-//                  filled image only its fill_amount part. On a Button the
-//                  tint darkens while pressed and fades while not
-//                  interactable; on an OnScreenButton it darkens while held;
-//                  on a Slider and its children (fill, handle) it fades while
-//                  the slider is not interactable.
+//                  filled image only its fill_amount part. On a Button (a
+//                  Toggle too) it takes the tint and scale of the button's
+//                  state (button.h: not interactable, pressed, under the
+//                  mouse); on an OnScreenButton it darkens while held; on a
+//                  Slider and its children (fill, handle) it fades while the
+//                  slider is not interactable.
 //   OnScreenJoystick  a ring; its children (the knob) follow the stick, a
 //                  knob disc when it has none. Without pictures the
 //                  joystick's own image draws as the ring and its
@@ -25,6 +26,10 @@
 //                  else a disc; and a ring at the centre when it follows
 //                  something.
 //   TextLabel      its text in its rect.
+//   focus          a Button or Slider with the keys' focus: a frame of its
+//                  focus_color around its rect, four plain rects kFocusGapPx
+//                  outside it and kFocusFramePx thick, after the rest of the
+//                  object (its children draw later).
 //
 // Everything inside a ScrollContent's viewport is clipped to it (ui_walk.h).
 #include <string>
@@ -72,8 +77,11 @@ class SpriteArt {
 
 class UiDrawList {
  public:
-  // Tint multipliers of interactive images.
-  static constexpr float kPressedShade = 0.7f;        // RGB while pressed or held
+  // Tint multipliers of interactive images (a Button's are its own fields).
+  static constexpr float kPressedShade = 0.7f;        // RGB while an OnScreenButton is held
+  // The focus frame, in reference pixels.
+  static constexpr float kFocusGapPx = 4.f;
+  static constexpr float kFocusFramePx = 4.f;
   static constexpr float kNotInteractableAlpha = 0.5f;
   // Metres of ground from the map's centre to its rect's nearer edge at zoom 1.
   static constexpr float kMapRadiusM = 50.f;
@@ -95,6 +103,7 @@ class UiDrawList {
 
  private:
   Vec2 add_object(const GameObject& object, const ScreenRect& rect, float scale, const SpriteArt* art);
+  void add_focus_frame(const Component& source, const ScreenRect& rect, float scale, const Vec4& color);
   void add_map(const MiniMapController& map, const ScreenRect& rect, float scale, const SpriteArt* art);
   // The map's entries this frame (what MiniMapController::collect_entries
   // gives) from the live markers and items, which are gathered again only

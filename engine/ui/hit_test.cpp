@@ -1,6 +1,7 @@
 #include "engine/ui/hit_test.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/touch_controls.h"
 
@@ -26,6 +27,8 @@ void collect_ui_targets(UiWalker& walker, const World& world, const Vec2& screen
   out.clear();
   walker.walk(world, screen_size,
               [&](const GameObject& object, const ScreenRect& rect, float scale, const UiViewport& viewport) {
+                // A modal panel covers everything drawn before it.
+                if (const auto* modal = object.get_component<ModalPanel>(); modal && modal->is_live()) out.clear();
                 for (const auto& c : object.components()) {
                   Component* control = c.get();
                   UiTarget::Kind kind = UiTarget::Kind::Button;

@@ -4,7 +4,8 @@
 // controls take fingers: buttons, on-screen joysticks, on-screen buttons,
 // sliders and scroll contents. Hidden objects are not walked, so they take
 // none, and inside a scroll content a control takes fingers only where it
-// shows through the viewport.
+// shows through the viewport. A shown ModalPanel (modal_panel.h) cuts off
+// every control drawn before it.
 #include <vector>
 
 #include "engine/ui/ui_walk.h"
@@ -20,7 +21,8 @@ struct UiTarget {
   UiViewport viewport;           // the scroll contents it is inside
 };
 
-// Replaces `out` with the live controls of the interface, bottom-most first.
+// Replaces `out` with the live controls of the interface, bottom-most first,
+// from the last shown ModalPanel on.
 void collect_ui_targets(UiWalker& walker, const World& world, const Vec2& screen_size, std::vector<UiTarget>& out);
 
 // The top-most target that `point` is on (inside its rect and its

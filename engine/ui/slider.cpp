@@ -64,6 +64,14 @@ bool Slider::drag_to(const ScreenRect& track, const Vec2& point) {
   return true;
 }
 
+bool Slider::step(bool towards_max) {
+  if (!can_act()) return false;
+  float size = key_step > 0.f ? key_step : std::abs(max_value - min_value) / 20.f;
+  if (whole_numbers) size = std::max(std::round(size), 1.f);
+  const float direction = (max_value >= min_value) == towards_max ? 1.f : -1.f;
+  return set_value(value_ + direction * size);
+}
+
 void Slider::place_parts() {
   const float t = normalized_value();
   const int axis = vertical ? 1 : 0;
@@ -111,6 +119,8 @@ void Slider::reflect(TypeBuilder<Slider>& t) {
       .field<&Slider::on_value_changed>("on_value_changed")
       .field<&Slider::fill>("fill")
       .field<&Slider::handle>("handle")
+      .field<&Slider::key_step>("key_step")
+      .field<&Slider::focus_color>("focus_color")
       .validator<&Slider::check>();
 }
 

@@ -18,6 +18,9 @@
 // to operations that take an int (in place of the binding's own argument,
 // which the content check still asks for); every other binding runs as
 // written and reads value() itself.
+//
+// With the keys' focus on it (engine/ui/ui_navigator.h) the arrow keys
+// along its axis move it by key_step; it then shows a frame of focus_color.
 #include <string>
 #include <vector>
 
@@ -38,6 +41,8 @@ class Slider : public Component {
   List<Binding> on_value_changed;
   Ref<Image> fill;
   Ref<UiRect> handle;
+  float key_step = 0.f;  // value a key press moves it by, >= 0; 0: a twentieth of the range (whole numbers: at least 1)
+  Vec4 focus_color{1.f, 0.8f, 0.2f, 1.f};  // the frame around it while it has the focus
 
   float value() const { return value_; }
   // 0 at min_value, 1 at max_value.
@@ -55,6 +60,11 @@ class Slider : public Component {
   bool drag_to(const ScreenRect& track, const Vec2& point);
   // Live and interactable.
   bool can_act() const { return interactable && is_live(); }
+  // A key press towards max_value (`towards_max`) or min_value: moves the
+  // value by one step when the slider can act. True when it changed.
+  bool step(bool towards_max);
+  bool has_focus() const { return focused_; }
+  void set_focus(bool focused) { focused_ = focused; }
 
   void on_wake() override { set_value_without_notify(value_); }
 
@@ -70,6 +80,7 @@ class Slider : public Component {
   void run_value_changed();
 
   float value_ = 0.f;
+  bool focused_ = false;
 };
 
 }  // namespace engine

@@ -33,10 +33,27 @@ inline SDL_Event mouse(Uint32 type, float x, float y, Uint32 which = 0) {
   e.button.y = static_cast<Sint32>(kHeight - y);
   return e;
 }
-inline SDL_Event key(Uint32 type, SDL_Keycode code) {
+inline SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = code;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+// The mouse moved to (x, y) by (dx, dy), interface pixels.
+inline SDL_Event mouse_motion(float x, float y, float dx = 1.f, float dy = 0.f) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Sint32>(x);
+  e.motion.y = static_cast<Sint32>(kHeight - y);
+  e.motion.xrel = static_cast<Sint32>(dx);
+  e.motion.yrel = static_cast<Sint32>(-dy);
+  return e;
+}
+inline SDL_Event window_event(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(what);
   return e;
 }
 
