@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/services/device.h"
+#include "engine/ui/button.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/menus/main_menu_handler.h"
 #include "game/menus/main_menu_script.h"
@@ -291,12 +292,19 @@ objects:
 
 // ---------------------------------------------------------------------------
 
-TEST(MainMenu, SettingsShowsTheSettingsHolder) {
+// The settings button opens the settings panel over the menu; its close
+// button, and Escape's back, take the player back.
+TEST(MainMenu, SettingsOpensTheSettingsPanelAndItsCloseShutsIt) {
   MenuWorld w;
   open_menu(w);
-  ASSERT_FALSE(w.active("Canvas/SettingsHolder"));
+  ASSERT_FALSE(w.active("Canvas/SettingsPanel"));
   ASSERT_TRUE(w.click("Canvas/MenuPanel/SettingsButton"));
-  EXPECT_TRUE(w.active("Canvas/SettingsHolder"));
+  EXPECT_TRUE(w.active("Canvas/SettingsPanel"));
+  engine::Button* close = engine::find_shown_button_calling(w.world, "SettingsPanel", "Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(close->back) << "Escape closes it";
+  ASSERT_TRUE(close->click());
+  EXPECT_FALSE(w.active("Canvas/SettingsPanel"));
 }
 
 }  // namespace
