@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/scroll_content.h"
@@ -17,8 +18,19 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
 
 ScreenRect UiRect::rect_in(const ScreenRect& parent, float scale) const {
   const Vec2 size = parent.size();
-  return ScreenRect{parent.min + anchor_min * size + offset_min * scale,
-                    parent.min + anchor_max * size + offset_max * scale};
+  ScreenRect rect{parent.min + anchor_min * size + offset_min * scale, parent.min + anchor_max * size + offset_max * scale};
+  // The object's own scale (a pulse, a pop) grows or shrinks it about its pivot.
+  const Vec2 own(game_object().local_scale());
+  if (own != Vec2(1.f)) {
+    const Vec2 p = pivot_point(rect);
+    rect = ScreenRect{p + (rect.min - p) * own, p + (rect.max - p) * own};
+  }
+  return rect;
+}
+
+float UiRect::children_scale(float scale) const {
+  const Vec3 own = game_object().local_scale();
+  return scale * 0.5f * (std::abs(own.x) + std::abs(own.y));
 }
 
 ScreenRect UiRect::screen_rect(const Vec2& screen_size) const { return screen_rect_of(game_object(), screen_size); }
@@ -39,7 +51,7 @@ ScreenRect screen_rect_of(const GameObject& object, const Vec2& screen_size) {
     if ((canvas = o->get_component<Canvas>())) break;
     if (const UiRect* r = o->get_component<UiRect>()) chain.push_back(r);
   }
-  const float scale = canvas ? canvas->scale_for(screen_size) : screen_size.y / Canvas::kDefaultReferenceSize.y;
+  float scale = canvas ? canvas->scale_for(screen_size) : screen_size.y / Canvas::kDefaultReferenceSize.y;
   ScreenRect rect{Vec2(0.f), screen_size};
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const ScreenRect parent = rect;
@@ -51,6 +63,7 @@ ScreenRect screen_rect_of(const GameObject& object, const Vec2& screen_size) {
       const Vec2 shift = scroll->content_shift_px(parent, scale);
       rect = ScreenRect{rect.min + shift, rect.max + shift};
     }
+    scale = (*it)->children_scale(scale);
   }
   return rect;
 }

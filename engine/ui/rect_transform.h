@@ -54,8 +54,11 @@ class UiRect : public Component {
   Vec2 offset_max{0.f, 0.f};  // reference pixels added to the anchored max corner
   Vec2 pivot{0.5f, 0.5f};     // fraction of the own rect the object turns and scales about
 
-  // This rectangle inside `parent`, with `scale` screen pixels per reference pixel.
+  // This rectangle inside `parent`, with `scale` screen pixels per reference
+  // pixel, grown or shrunk about its pivot by its object's own x and y scale.
   ScreenRect rect_in(const ScreenRect& parent, float scale) const;
+  // Screen pixels per reference pixel inside it: its children grow with it.
+  float children_scale(float scale) const;
   // Where the pivot lies on screen inside `rect` (the result of rect_in).
   Vec2 pivot_point(const ScreenRect& rect) const { return rect.min + pivot * rect.size(); }
   // This object's rectangle on a screen of `screen_size` pixels.

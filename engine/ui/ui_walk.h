@@ -86,6 +86,7 @@ void UiWalker::visit_tree(const GameObject& object, const ScreenRect& parent_rec
   const ScreenRect rect = layout && !is_root ? layout->rect_in(parent_rect, scale) : parent_rect;
   const Vec2 shift = visit(object, rect, scale, viewport);
   const ScreenRect child_parent{rect.min + shift, rect.max + shift};
+  if (layout && !is_root) scale = layout->children_scale(scale);
 
   ScrollContent* scroll = live_scroll_content(object);
   if (!scroll) {

@@ -74,5 +74,40 @@ TEST(UiRectTest, WithoutACanvasTheScreenAndTheDefaultReferenceAreUsed) {
   expect_rect(r.screen_rect({2560, 1440}), {0, 0}, {200, 200}, "loose");
 }
 
+// An object's own scale (a button's pulse) grows it about its pivot, and
+// its children with it.
+TEST(UiRectTest, TheObjectsScaleGrowsItAboutItsPivotWithItsChildren) {
+  struct Case {
+    const char* name;
+    Vec2 pivot;
+    Vec3 scale;
+    Vec2 min, max;              // the button, on a 1280 x 720 screen
+    Vec2 caption_min, caption_max;
+  };
+  const Case cases[] = {
+      {"unscaled", {.5f, .5f}, {1, 1, 1}, {540, 310}, {740, 410}, {550, 320}, {730, 400}},
+      {"grown from the centre", {.5f, .5f}, {1.2f, 1.2f, 1}, {520, 300}, {760, 420}, {532, 312}, {748, 408}},
+      {"grown from its bottom-left", {0, 0}, {2, 2, 1}, {540, 310}, {940, 510}, {560, 330}, {920, 490}},
+      {"shrunk to nothing", {.5f, .5f}, {0, 0, 1}, {640, 360}, {640, 360}, {640, 360}, {640, 360}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    GameObject& canvas = world.create_object("Canvas");
+    canvas.add_component<Canvas>();
+    GameObject& button = world.create_object("Button", &canvas);
+    UiRect& r = button.add_component<UiRect>();
+    r.anchor_min = r.anchor_max = {.5f, .5f};
+    r.offset_min = {-100, -50};
+    r.offset_max = {100, 50};
+    r.pivot = c.pivot;
+    button.set_local_scale(c.scale);
+    UiRect& caption = world.create_object("Caption", &button).add_component<UiRect>();
+    caption.offset_min = {10, 10};   // a 10-pixel margin, in reference pixels
+    caption.offset_max = {-10, -10};
+    expect_rect(r.screen_rect({1280, 720}), c.min, c.max, c.name);
+    expect_rect(caption.screen_rect({1280, 720}), c.caption_min, c.caption_max, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace engine
