@@ -43,6 +43,8 @@ const char* usage() {
          "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n"
          "  --screenshot FILE --at S\n"
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
+         "  --fixed-frames        in a window, fixed 1/60 s frames however fast this machine draws, so a\n"
+         "                        screenshot at a time shows the same moment on any machine\n"
          "  --frame-stats         in a window, print frame time percentiles and peak memory at the end\n"
          "  --frame-stats-from S  count only the frames from S seconds on (a stretch late in a level)\n"
          "  --screenshot-steps DIR\n"
@@ -83,6 +85,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.offline = true;
     } else if (arg == "--frame-stats") {
       out.frame_stats = true;
+    } else if (arg == "--fixed-frames") {
+      out.fixed_frames = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
     } else if (arg == "--autoplay-levels") {
@@ -181,6 +185,10 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
     }
   }
   if (waiting_for_at) return needs_at();
+  if (out.headless && out.fixed_frames) {
+    error = "--fixed-frames is for a window: headless frames are always fixed";
+    return false;
+  }
   if (out.headless && out.frame_stats) {
     error = "--frame-stats needs a window: leave out --headless";
     return false;

@@ -38,6 +38,7 @@ struct Options {
   int autoplay_levels = 1;          // levels the bot plays in a row, pressing Next on each complete panel
   std::vector<DumpRequest> dumps;
   std::vector<ScreenshotRequest> screenshots;
+  bool fixed_frames = false;        // in a window: fixed 1/60 s frames, as the bot plays
   bool frame_stats = false;         // in a window: print frame time percentiles and peak memory at the end
   double frame_stats_from = 0.0;    // simulated real seconds: frames before are not counted
   // In a window with --autoplay: a screenshot into this folder after each

@@ -33,7 +33,7 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 // --frame-stats counts the first seconds apart: shaders compile and pictures
 // go up as they first show, which says nothing of the steady frame rate.
 constexpr double kFrameStatsWarmUpSeconds = 2.0;
-constexpr double kAutoplayFrameSeconds = 1.0 / 60.0;  // the headless frame
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;  // the headless frame
 
 constexpr const char* kHelp =
     "Rescue Hero: keys and controller\n"
@@ -243,8 +243,8 @@ int run_windowed(Options options) {
   renderer.set_advert(&advert);
   std::optional<engine::FrameStats> stats;
   if (game.options().frame_stats) stats.emplace(4096, kFrameStatsWarmUpSeconds);
-  // The bot plays in fixed frames, so what a screenshot at a time shows does
-  // not depend on how fast this machine draws.
+  // The bot plays in fixed frames (and --fixed-frames asks for them), so what
+  // a screenshot at a time shows does not depend on how fast this machine draws.
   std::optional<game::Autoplayer> bot;
   std::optional<StepShots> shots;
   if (step_shots) {
@@ -307,7 +307,8 @@ int run_windowed(Options options) {
       std::printf("autoplay: %s in %.1f game s\n", bot->succeeded() ? "completed" : "failed", world.time().game_time);
       if (shots) shots->on_outcome(game.options(), world.time().real_time);
     }
-    const double dt = bot ? kAutoplayFrameSeconds : frame_seconds;
+    const bool fixed = bot || game.options().fixed_frames;
+    const double dt = fixed ? kFixedFrameSeconds : frame_seconds;
     if (shots) {
       // A hand-over's fade covers the view for a moment: the picture waits for it.
       if (fade_showing()) postpone_due_screenshots(game.options(), world.time().real_time + dt, dt);
@@ -325,8 +326,8 @@ int run_windowed(Options options) {
       stats->add(now - last, window.swapped_at_seconds() - last);
     frame_seconds = std::clamp(now - last, 0.0, kMaxFrameSeconds);
     last = now;
-    // The advert lasts its time in the frames the game plays (fixed ones for the bot).
-    advert.advance(static_cast<float>(bot ? kAutoplayFrameSeconds : frame_seconds));
+    // The advert lasts its time in the frames the game plays.
+    advert.advance(static_cast<float>(fixed ? kFixedFrameSeconds : frame_seconds));
   }
   world.remove_system(&renderer);
   renderer.end_gpu();

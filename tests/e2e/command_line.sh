@@ -38,6 +38,7 @@ rejects "--set without a value" --headless --data-dir "$data" --set Coins
 rejects "--cache-dir without a value" --headless --data-dir "$data" --cache-dir
 rejects "--dump without --at" --headless --data-dir "$data" --dump "$tmp/world.yaml"
 rejects "--frame-stats without a window" --headless --data-dir "$data" --frame-stats
+rejects "--fixed-frames without a window" --headless --data-dir "$data" --fixed-frames
 rejects "--watch without a window" --headless --data-dir "$data" --watch
 rejects "--screenshot-on-reload without --watch" --data-dir "$data" --screenshot-on-reload "$tmp/shots"
 rejects "an input file that does not exist" --headless --content "$CONTENT" --data-dir "$data" \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game's look, compared with reference pictures: the gameplay scene in a
-# window on a virtual X display (Xvfb, Mesa's software GL), one screenshot
-# per case below, each compared with tests/reference/NAME.png by
+# The game's look, compared with reference pictures: every screen of the
+# front end and the gameplay scene in a window on a virtual X display (Xvfb,
+# Mesa's software GL), one screenshot per case below, each compared with tests/reference/NAME.png by
 # tools/compare_png.py (cells of 8x8 pixels, a tolerance for the small
 # differences of a windowed run: timer digits, a frame more or less of
 # motion). A missing world, a missing model or interface, a wrong camera or
@@ -30,29 +30,54 @@ fi
 source "$(dirname "$0")/../support/e2e.sh"
 failures=0
 
+# Input timelines: one tap each.
+timeline() { echo "- {at: 1.0, tap: $2}" >"$tmp/$1.yaml"; }
+timeline settings Canvas/MenuPanel/SettingsButton
+timeline exit Canvas/MenuPanel/ExitButton
+timeline rate Canvas/MenuPanel/RateButton
+timeline city CityMode
+timeline jungle JungleMode
+timeline stunt StuntMode
+timeline next_vehicle KX_Cars_Selection.NextModleBtn
 # Leave the cut scene and confirm the briefing: the level is in play at 1 s.
 cat >"$tmp/start.yaml" <<'EOF'
 - {at: 0.5, tap: KX_GameManager.skip}
 - {at: 1.0, tap: KX_GameManager.GamePlay}
 EOF
 
-# name | saved progress | input timeline, or @autoplay for the bot | screenshot at (s)
-# The bot plays in fixed frames, so a treatment step comes at the same time on
-# any machine: at 20 s the hero holds the heart-pump button on City level 1.
+# name | scene | saved progress | input timeline, or @autoplay for the bot |
+# screenshot at (s). "GM_FPS_D=1" opens the main menu without its timed
+# loading overlay. The exit dialog's advert closes itself 2 s after the tap.
+# Every run plays in fixed frames (--fixed-frames), so a moment comes at the
+# same time on any machine: the showrooms' turn, the banner's pictures, and at
+# 20 s the bot's hero holding the heart-pump button on City level 1.
 CASES="
-city_cutscene|Mode=1 CurrentLevel=4||3
-city_drive|Mode=1 CurrentLevel=4|start|4
-city_on_foot|Mode=1 CurrentLevel=1|start|6
-jungle_drive|Mode=2 CurrentLevel2=1|start|4
-city_heart_pump|Mode=1 CurrentLevel=1|@autoplay|20
+splash_privacy|Splash|||1.5
+menu_loading|KX_MainMenu|||2
+main_menu|KX_MainMenu|GM_FPS_D=1 Coins=5400||2
+settings|KX_MainMenu|GM_FPS_D=1|settings|2
+exit_dialog|KX_MainMenu|GM_FPS_D=1|exit|3.5
+rate_us|KX_MainMenu|GM_FPS_D=1|rate|2
+mode_choice|ModeLevelSelection|||0.8
+city_levels|ModeLevelSelection|LevelLock=3|city|2
+jungle_levels|ModeLevelSelection||jungle|2
+stunt_levels|ModeLevelSelection||stunt|2
+ambulance_shop|VehicleSelection|Mode=1 Coins=5000||3
+ambulance_locked|VehicleSelection|Mode=1 Coins=5000|next_vehicle|3
+stunt_car_shop|VehicleSelection|Mode=3 Coins=5000||3
+city_cutscene|KX_GamePlay|Mode=1 CurrentLevel=4||3
+city_drive|KX_GamePlay|Mode=1 CurrentLevel=4|start|4
+city_on_foot|KX_GamePlay|Mode=1 CurrentLevel=1|start|6
+jungle_drive|KX_GamePlay|Mode=2 CurrentLevel2=1|start|4
+city_heart_pump|KX_GamePlay|Mode=1 CurrentLevel=1|@autoplay|20
 "
 
 # The system GL and desktop-bus libraries keep allocations until exit; leaks
 # of our own code are checked by every headless run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
-shoot() {  # name, settings, timeline, at -> $tmp/name.png
-  local name=$1 settings=$2 timeline=$3 at=$4 args=()
+shoot() {  # name, scene, settings, timeline, at -> $tmp/name.png
+  local name=$1 scene=$2 settings=$3 timeline=$4 at=$5 args=()
   for kv in $settings; do args+=(--set "$kv"); done
   if [ "$timeline" = "@autoplay" ]; then
     args+=(--autoplay)
@@ -60,7 +85,7 @@ shoot() {  # name, settings, timeline, at -> $tmp/name.png
     args+=(--input "$tmp/$timeline.yaml")
   fi
   xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene KX_GamePlay "${args[@]}" --data-dir "$tmp/data-$name" \
+    "$BIN" --content "$CONTENT" --scene "$scene" --fixed-frames "${args[@]}" --data-dir "$tmp/data-$name" \
     --screenshot "$tmp/$name.png" --at "$at" --seconds "$(python3 -c "print($at + 0.5)")" \
     >"$tmp/$name.stdout" 2>"$tmp/$name.stderr"
   local status=$?
@@ -70,9 +95,9 @@ shoot() {  # name, settings, timeline, at -> $tmp/name.png
   fi
 }
 
-while IFS='|' read -r name settings timeline at; do
+while IFS='|' read -r name scene settings timeline at; do
   [ -n "$name" ] || continue
-  shoot "$name" "$settings" "$timeline" "$at" || { failures=$((failures + 1)); continue; }
+  shoot "$name" "$scene" "$settings" "$timeline" "$at" || { failures=$((failures + 1)); continue; }
   if [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
     mkdir -p "$REFERENCE"
     cp "$tmp/$name.png" "$REFERENCE/$name.png"
