@@ -351,11 +351,14 @@ const EditCase kEdits[] = {
     {"written again with the same bytes",
      [](ParseCacheLoad& t) {
        for (const auto& [file, text] : kFiles) t.folder.write(file, text);
-       fs::last_write_time(t.folder.root() / "parts/lamp.yaml", fs::file_time_type::clock::now() + std::chrono::hours(1));
+       const fs::path lamp = t.folder.root() / "parts/lamp.yaml";
+       fs::last_write_time(lamp, fs::file_time_type::clock::now() + std::chrono::hours(1));
      },
      {}},
     {"one character of a part, the same size",
-     [](ParseCacheLoad& t) { t.folder.write("parts/lamp.yaml", replaced(kFiles.at("parts/lamp.yaml"), "id: 1", "id: 2")); },
+     [](ParseCacheLoad& t) {
+       t.folder.write("parts/lamp.yaml", replaced(kFiles.at("parts/lamp.yaml"), "id: 1", "id: 2"));
+     },
      {"lamp"}},
     {"a byte added to a part",
      [](ParseCacheLoad& t) { t.folder.write("parts/street.yaml", kFiles.at("parts/street.yaml") + "\n"); },
@@ -464,7 +467,8 @@ const DamageCase kDamage[] = {
      [](Bytes& e, ParseCacheLoad&) { put_u32(e, kVersionAt, engine::kParseCacheFormatVersion + 1); }, std::nullopt},
     {"another key", [](Bytes& e, ParseCacheLoad&) { e[kKeyAt] ^= 1; }, std::nullopt},
     {"a bit flipped in the checksum", [](Bytes& e, ParseCacheLoad&) { e[kChecksumAt] ^= 1; }, std::nullopt},
-    {"a byte flipped in the payload", [](Bytes& e, ParseCacheLoad&) { e[kPayloadAt + (e.size() - kPayloadAt) / 2] ^= 0x5a; },
+    {"a byte flipped in the payload",
+     [](Bytes& e, ParseCacheLoad&) { e[kPayloadAt + (e.size() - kPayloadAt) / 2] ^= 0x5a; },
      std::nullopt},
     {"one record more counted, resealed",
      [](Bytes& e, ParseCacheLoad&) {
