@@ -200,6 +200,7 @@ const YAML::Node& Document::yaml_root() const {
 namespace {
 constexpr size_t kNodeWords = 5;
 constexpr size_t kNodeBytes = kNodeWords * 4;
+constexpr int32_t kMaxMark = std::numeric_limits<int32_t>::max();
 
 void put_u32(std::vector<unsigned char>& out, uint32_t v) {
   const size_t at = out.size();
@@ -274,6 +275,13 @@ bool Document::read_binary(std::span<const unsigned char> bytes, Document& out, 
     n.b = words[2];
     n.line = static_cast<int32_t>(words[3]);
     n.column = static_cast<int32_t>(words[4]);
+    // A place in a file (line() and column() add one to it) or none, as from_yaml writes them.
+    const bool no_place = n.line == -1 && n.column == -1;
+    const bool place = n.line >= 0 && n.column >= 0 && n.line < kMaxMark && n.column < kMaxMark;
+    if (!no_place && !place) {
+      why = "a mark that is no place in a file";
+      return false;
+    }
     if (i > 0 && doc.parents_[i] == kNone) {
       why = "a node that no node holds";
       return false;

@@ -180,8 +180,9 @@ class Document {
   // The document of write_binary's bytes, checked whole: every kind known,
   // every child range and text range inside the arrays, each node the child
   // of one node that comes before it (so it is a tree), no deeper than
-  // kMaxDepth. False, with the reason in `why` and `out` untouched, for
-  // anything else.
+  // kMaxDepth, every mark a place in a file (line and column from 0 to below
+  // INT32_MAX) or none (both -1). False, with the reason in `why` and `out`
+  // untouched, for anything else.
   static bool read_binary(std::span<const unsigned char> bytes, Document& out, std::string& why);
   // The YAML text the document was parsed from, for DocNode::yaml() of a
   // document read back from its binary form.

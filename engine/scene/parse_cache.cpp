@@ -19,12 +19,6 @@ constexpr uint64_t kKeySeed = 0x7061727365636b79ull;       // "parsecky"
 constexpr uint64_t kChecksumSeed = 0x7061727365637375ull;  // "parsecsu"
 constexpr uint64_t kTextSeed = 0x7061727365747874ull;      // "parsetxt"
 
-uint64_t checksum(std::span<const unsigned char> payload) {
-  Hash64 h(kChecksumSeed);
-  h.add_bytes(payload.data(), payload.size());
-  return h.value();
-}
-
 uint64_t text_hash(std::string_view text) {
   Hash64 h(kTextSeed);
   h.add_bytes(text.data(), text.size());
@@ -74,6 +68,12 @@ class Reader {
 };
 
 }  // namespace
+
+uint64_t parse_cache_checksum(std::span<const unsigned char> payload) {
+  Hash64 h(kChecksumSeed);
+  h.add_bytes(payload.data(), payload.size());
+  return h.value();
+}
 
 uint64_t parse_cache_key(const fs::path& root) {
   std::error_code ec;
@@ -130,7 +130,7 @@ bool ParseCache::decode(std::span<const unsigned char> entry, std::string& why) 
     why = "size does not match its header";
     return false;
   }
-  if (checksum(payload) != sum) {
+  if (parse_cache_checksum(payload) != sum) {
     why = "checksum does not match";
     return false;
   }
@@ -185,7 +185,7 @@ std::vector<unsigned char> ParseCache::encode() const {
   }
   const auto payload = std::span<const unsigned char>(out).subspan(kParseCacheHeaderBytes);
   const uint64_t payload_size = payload.size();
-  const uint64_t sum = checksum(payload);
+  const uint64_t sum = parse_cache_checksum(payload);
   unsigned char* h = out.data();
   std::memcpy(h, kMagic, 4);
   std::memcpy(h + 4, &kParseCacheFormatVersion, 4);

@@ -50,6 +50,8 @@ inline constexpr size_t kParseCacheHeaderBytes = 32;
 // library; made absolute here): the format version, the yaml-cpp version
 // this engine was built with, the root's path.
 uint64_t parse_cache_key(const std::filesystem::path& root);
+// The checksum the header holds of the payload (the bytes after the header).
+uint64_t parse_cache_checksum(std::span<const unsigned char> payload);
 
 class ParseCache {
  public:
