@@ -660,10 +660,10 @@ void ProgressStore::flush() {
 }
 
 std::string ProgressStore::trouble() const {
-  if (!open_) return file_.empty() ? "" : "Progress cannot be saved: " + file_.string() + " could not be opened";
-  if (read_only_) return "Progress cannot be saved: " + file_.string() + " is read-only";
+  if (!open_) return file_.empty() ? "" : "saved progress cannot be written: " + file_.string() + " could not be opened";
+  if (read_only_) return "saved progress cannot be written: " + file_.string() + " is read-only";
   if (!pending_.empty())
-    return "Progress not saved yet: " + file_.string() + " is busy (" + pending_reason_ + "), trying again";
+    return "saved progress waits: " + file_.string() + " is busy (" + pending_reason_ + "), trying again";
   return "";
 }
 
