@@ -124,6 +124,7 @@ int GameApp::start() {
     if (result == engine::ProgressStore::Write::saved) continue;
     if (result == engine::ProgressStore::Write::kept && !store.read_only()) continue;
     const std::string why = store.trouble().empty() ? "the write failed (see the log)" : store.trouble();
+    store.close();  // its own account of what is lost goes to the log first
     std::fprintf(stderr, "rescuehero: --set %s=%d cannot be saved: %s\n", key.c_str(), value, why.c_str());
     return 2;
   }
