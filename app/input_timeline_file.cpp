@@ -105,6 +105,22 @@ int too_deep_at(std::string_view text, int limit) {
   return 0;
 }
 
+// yaml-cpp's message as one line: it may quote the character at fault, a
+// newline or another control character among them.
+std::string one_line(const std::string& message) {
+  std::string out;
+  for (const unsigned char c : message) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool InputTimeline::load(const std::string& file, std::string& error) {
@@ -150,7 +166,7 @@ bool InputTimeline::parse(const std::string& yaml, const std::string& label, std
     error = label + ":" + std::to_string(std::max(e.mark.line, 0) + 1) + ": too deeply nested";
     return false;
   } catch (const YAML::Exception& e) {
-    error = label + ":" + std::to_string(std::max(e.mark.line, 0) + 1) + ": " + e.msg;
+    error = label + ":" + std::to_string(std::max(e.mark.line, 0) + 1) + ": " + one_line(e.msg);
     return false;
   }
   if (doc.IsNull()) return true;

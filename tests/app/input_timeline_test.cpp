@@ -50,6 +50,8 @@ TEST(InputTimelineRead, RefusesWhatCannotBePlayedNamingTheLine) {
        "t.yaml:1: an event needs exactly one of tap, press, release, joystick, key"},
       {"a key without 'for'", "- {at: 1, key: space}\n", "t.yaml:1: joystick and key events need 'for'"},
       {"not a list", "at: 1\n", "t.yaml: an input timeline is a list of events"},
+      {"a reader's message quoting a control character", "- {at: 1, tap: \"a\\\x01\"}\n",
+       "t.yaml:1: unknown escape character: \\x01"},
       {"brackets 100000 deep", flow_nested(100000),
        "t.yaml:1: too deeply nested (more than 32 levels); an input timeline is a list of events"},
       {"brackets one level too deep", flow_nested(InputTimeline::kMaxNesting + 1),
