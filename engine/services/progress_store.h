@@ -36,8 +36,9 @@ struct ProgressStoreSettings {
   // holds before the write is kept in memory (milliseconds, >= 0).
   int lock_wait_ms = 2000;
   // While writes wait in memory, a later write or a flush waits this long
-  // (milliseconds, >= 0), so a long-held lock does not stall every frame.
-  int retry_wait_ms = 50;
+  // (milliseconds, >= 0); none by default, so a long-held lock never stalls
+  // a frame again: each try either gets the lock at once or leaves it.
+  int retry_wait_ms = 0;
   // flush() tries the waiting writes again at most this often (seconds of
   // wall time, >= 0).
   double retry_every_s = 1.0;
