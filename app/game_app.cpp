@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 #include "app/window_loop.h"
 
@@ -36,6 +37,23 @@ int scene_index(const std::string& scene, const engine::SceneSource& source) {
   auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
   if (ec == std::errc() && ptr == scene.data() + scene.size()) return index < source.scene_count() ? index : -1;
   return source.index_of(scene);
+}
+
+// Writes `text` to `file`; false with the reason (the system's message) when
+// any part of it did not reach the file.
+bool write_text_file(const std::string& file, const std::string& text, std::string& why) {
+  errno = 0;
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) {
+    why = std::strerror(errno);
+    return false;
+  }
+  int reason = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) reason = errno;
+  if (std::fflush(out) != 0 && reason == 0) reason = errno;
+  if (std::fclose(out) != 0 && reason == 0) reason = errno;
+  if (reason != 0) why = std::strerror(reason);
+  return reason == 0;
 }
 }  // namespace
 
@@ -99,8 +117,19 @@ int GameApp::start() {
   systems_->attach(*world_);
   services_ = std::make_unique<engine::Services>(log);
   world_->set_services(services_.get());
-  services_->store.open(data_dir_);
-  for (const auto& [key, value] : options_.sets) services_->store.write_int(key, value);
+  engine::ProgressStore& store = services_->store;
+  store.open(data_dir_);
+  for (const auto& [key, value] : options_.sets) {
+    // One a lock holds back is kept and tried again (and reported at the end
+    // if it never gets saved); one that cannot be saved at all ends the run.
+    const engine::ProgressStore::Write result = store.write_int(key, value);
+    if (result == engine::ProgressStore::Write::saved) continue;
+    if (result == engine::ProgressStore::Write::kept && !store.read_only()) continue;
+    const std::string why = store.trouble().empty() ? "the write failed (see the log)" : store.trouble();
+    store.close();  // its own account of what is lost goes to the log first
+    std::fprintf(stderr, "rescuehero: --set %s=%d cannot be saved: %s\n", key.c_str(), value, why.c_str());
+    return 2;
+  }
   services_->settings.load();
   services_->device.set_offline(options_.offline);
   services_->device.set_headless(options_.headless);
@@ -153,7 +182,7 @@ void GameApp::start_watch(const fs::path& content_root) {
 }
 
 bool GameApp::should_stop() const {
-  if (services_->device.quit_requested()) return true;
+  if (services_->device.quit_requested() || !failure_.empty()) return true;
   return options_.seconds && world_->time().real_time + 1e-9 >= *options_.seconds;
 }
 
@@ -161,16 +190,30 @@ void GameApp::frame(float real_seconds) {
   timeline_.play_due(*world_, world_->time().real_time);
   world_->step_frame(real_seconds);
   write_due_dumps();
+  services_->store.flush();  // writes a lock held back, once it is gone
+}
+
+int GameApp::finish(int status) {
+  std::string lost;
+  if (services_ && !services_->store.close(&lost)) {
+    std::fprintf(stderr, "rescuehero: saved progress lost: %s\n", lost.c_str());
+    return 2;
+  }
+  if (!failure_.empty()) {
+    std::fprintf(stderr, "rescuehero: %s\n", failure_.c_str());
+    return 2;
+  }
+  return status;
 }
 
 void GameApp::write_due_dumps() {
   // Each dump is written once, at the end of the first frame its time has come.
   for (DumpRequest& d : options_.dumps) {
     if (d.at_seconds < 0 || world_->time().real_time + 1e-9 < d.at_seconds) continue;
-    std::ofstream out(d.file);
-    if (!out) world_->log().error("cannot write the dump '" + d.file + "'");
-    else engine::dump_world(*world_, out);
-    d.at_seconds = -1;  // written
+    d.at_seconds = -1;  // written, or failed: once only
+    std::string why;
+    if (!failure_.empty() || write_text_file(d.file, engine::dump_world(*world_), why)) continue;
+    failure_ = "cannot write the dump '" + d.file + "': " + why;  // told once, by finish()
   }
 }
 
@@ -239,7 +282,7 @@ int run_main(int argc, const char* const* argv) {
   if (!options.headless) return run_windowed(std::move(options));
   GameApp game(std::move(options));
   if (int status = game.start(); status != 0) return status;
-  return game.run_headless();
+  return game.finish(game.run_headless());
 }
 
 }  // namespace app

@@ -33,6 +33,11 @@ class GameApp {
   int run_headless();
   // One frame of `real_seconds`, with the timeline and dumps around it.
   void frame(float real_seconds);
+  // The end of a run that would exit with `status`: saves what the progress
+  // store still holds and closes it. 2, with one line on stderr naming the
+  // file and the reason, when saved progress was lost or a dump could not be
+  // written; else `status`.
+  int finish(int status);
 
   engine::World& world() { return *world_; }
   engine::Services& services() { return *services_; }
@@ -64,6 +69,7 @@ class GameApp {
   std::unique_ptr<engine::AudioOutput> audio_;  // in a window only
   std::unique_ptr<engine::ContentWatch> watch_;  // with --watch
   InputTimeline timeline_;
+  std::string failure_;  // a dump that could not be written: the run stops and exits 2
 };
 
 // The engine's and the game's component types, registered once.

@@ -1,10 +1,6 @@
 #include "app/input_timeline.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -13,10 +9,6 @@
 namespace app {
 
 namespace {
-
-std::string where(const std::string& label, const YAML::Node& n) {
-  return label + ":" + std::to_string(n.Mark().line + 1);
-}
 
 engine::Button* button_for(engine::World& world, const std::string& target) {
   const size_t dot = target.find('.');
@@ -34,83 +26,19 @@ engine::OnScreenJoystick* joystick(engine::World& world) {
 
 }  // namespace
 
-bool InputTimeline::load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read the input file '" + file + "'";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file, error);
-}
-
-bool InputTimeline::parse(const std::string& yaml, const std::string& label, std::string& error) {
-  events_.clear();
-  next_ = 0;
-  YAML::Node doc;
-  try {
-    doc = YAML::Load(yaml);
-  } catch (const YAML::Exception& e) {
-    error = label + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
-    return false;
-  }
-  if (doc.IsNull()) return true;
-  if (!doc.IsSequence()) {
-    error = label + ": an input timeline is a list of events";
-    return false;
-  }
-  for (const auto& n : doc) {
-    InputEvent e;
-    e.line = n.Mark().line + 1;
-    try {
-      if (!n.IsMap() || !n["at"]) throw std::runtime_error("an event needs 'at'");
-      e.at = n["at"].as<double>();
-      if (e.at < 0) throw std::runtime_error("'at' must be >= 0");
-      int actions = 0;
-      if (n["tap"]) e.kind = InputEvent::Kind::Tap, e.target = n["tap"].as<std::string>(), ++actions;
-      if (n["press"]) e.kind = InputEvent::Kind::Press, e.target = n["press"].as<std::string>(), ++actions;
-      if (n["release"]) e.kind = InputEvent::Kind::Release, e.target = n["release"].as<std::string>(), ++actions;
-      if (n["key"]) e.kind = InputEvent::Kind::Key, e.target = n["key"].as<std::string>(), ++actions;
-      if (n["joystick"]) {
-        const auto xy = n["joystick"].as<std::vector<float>>();
-        if (xy.size() != 2) throw std::runtime_error("'joystick' needs [x, y]");
-        e.kind = InputEvent::Kind::Joystick;
-        e.stick = engine::Vec2(std::clamp(xy[0], -1.f, 1.f), std::clamp(xy[1], -1.f, 1.f));
-        ++actions;
-      }
-      if (actions != 1) throw std::runtime_error("an event needs exactly one of tap, press, release, joystick, key");
-      if (n["for"]) e.duration = n["for"].as<double>();
-      const bool holds = e.kind == InputEvent::Kind::Joystick || e.kind == InputEvent::Kind::Key;
-      if (holds && !n["for"]) throw std::runtime_error("joystick and key events need 'for'");
-      if (e.duration < 0) throw std::runtime_error("'for' must be >= 0");
-    } catch (const YAML::Exception&) {
-      error = where(label, n) + ": malformed event";
-      return false;
-    } catch (const std::runtime_error& problem) {
-      error = where(label, n) + ": " + problem.what();
-      return false;
-    }
-    events_.push_back(e);
-  }
-  std::stable_sort(events_.begin(), events_.end(), [](const InputEvent& a, const InputEvent& b) { return a.at < b.at; });
-  return true;
-}
-
 void InputTimeline::play_due(engine::World& world, double real_time) {
   constexpr double kEpsilon = 1e-7;
-  for (size_t i = 0; i < holds_.size();) {
-    if (holds_[i].until <= real_time + kEpsilon) {
-      end(world, holds_[i].event);
-      holds_.erase(holds_.begin() + static_cast<long>(i));
-    } else {
-      ++i;
-    }
+  // Holds that ran out end first, the earliest first, then the due events start.
+  while (!holds_.empty() && holds_.front().until <= real_time + kEpsilon) {
+    std::pop_heap(holds_.begin(), holds_.end(), ends_later);
+    end(world, events_[holds_.back().event]);
+    holds_.pop_back();
   }
-  while (next_ < events_.size() && events_[next_].at <= real_time + kEpsilon) start(world, events_[next_++]);
+  while (next_ < events_.size() && events_[next_].at <= real_time + kEpsilon) start(world, next_++);
 }
 
-void InputTimeline::start(engine::World& world, const InputEvent& e) {
+void InputTimeline::start(engine::World& world, size_t index) {
+  const InputEvent& e = events_[index];
   using Kind = InputEvent::Kind;
   engine::Log& log = world.log();
   switch (e.kind) {
@@ -134,11 +62,13 @@ void InputTimeline::start(engine::World& world, const InputEvent& e) {
       else log.error("input: joystick: no joystick shown");
       world.input().set_axis("Horizontal", e.stick.x);
       world.input().set_axis("Vertical", e.stick.y);
-      holds_.push_back({e, e.at + e.duration});
+      holds_.push_back({e.at + e.duration, index});
+      std::push_heap(holds_.begin(), holds_.end(), ends_later);
       return;
     case Kind::Key:
       world.input().set_key(e.target, true);
-      holds_.push_back({e, e.at + e.duration});
+      holds_.push_back({e.at + e.duration, index});
+      std::push_heap(holds_.begin(), holds_.end(), ends_later);
       return;
   }
 }

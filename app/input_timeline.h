@@ -8,6 +8,13 @@
 //   - {at: 4.0, key: space, for: 0.1}           a keyboard key by its SDL name
 // A target is an object name or path, or `Component.operation`: the shown
 // button whose binding calls that operation.
+//
+// Reading (input_timeline_file.cpp) needs only yaml-cpp, so the parser can be
+// fuzzed on its own (tests/fuzz). Times are finite seconds >= 0; a file
+// nested deeper than kMaxNesting is refused before the YAML reader sees it.
+// Playing is linear in the events: they are sorted once by time and played
+// from a cursor; held keys and joysticks wait in a heap by their end time.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,7 +38,12 @@ struct InputEvent {
 
 class InputTimeline {
  public:
-  // Reads a timeline file; false with a one-line `error` when it can't.
+  // Levels of nesting a file may have; a timeline needs three (the list, an
+  // event, a joystick's pair).
+  static constexpr int kMaxNesting = 32;
+
+  // Reads a timeline file; false with a one-line `error` (naming the file,
+  // and the line when there is one) when it can't.
   bool load(const std::string& file, std::string& error);
   bool parse(const std::string& yaml, const std::string& label, std::string& error);
   // Plays every event due by `real_time` (and ends holds that ran out).
@@ -40,16 +52,21 @@ class InputTimeline {
   const std::vector<InputEvent>& events() const { return events_; }
 
  private:
+  // A joystick or key held until `until` (seconds of simulated real time).
   struct Hold {
-    InputEvent event;
     double until;
+    size_t event;  // index into events_; also orders holds that end together
   };
-  void start(engine::World& world, const InputEvent& event);
+  // Orders the heap of holds by end time, the earliest on top.
+  static bool ends_later(const Hold& a, const Hold& b) {
+    return a.until != b.until ? a.until > b.until : a.event > b.event;
+  }
+  void start(engine::World& world, size_t event);
   void end(engine::World& world, const InputEvent& event);
 
-  std::vector<InputEvent> events_;
-  size_t next_ = 0;
-  std::vector<Hold> holds_;
+  std::vector<InputEvent> events_;  // sorted by time, file order among equal times
+  size_t next_ = 0;                 // the first event not played yet
+  std::vector<Hold> holds_;         // a heap (ends_later)
 };
 
 }  // namespace app

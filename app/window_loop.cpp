@@ -34,6 +34,7 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 // go up as they first show, which says nothing of the steady frame rate.
 constexpr double kFrameStatsWarmUpSeconds = 2.0;
 constexpr double kFixedFrameSeconds = 1.0 / 60.0;  // the headless frame
+constexpr double kStoreNoticeSeconds = 6.0;  // how long a store that cannot save is told on screen
 
 constexpr const char* kHelp =
     "Rescue Hero: keys and controller\n"
@@ -265,6 +266,9 @@ int run_windowed(Options options) {
   std::vector<engine::PlatformEvent> events;
   events.reserve(256);
   bool help = false;
+  // Saved progress that cannot be written right now is told on screen for a while.
+  std::string store_notice = game.services().store.trouble();
+  if (!store_notice.empty()) renderer.set_overlay("Warning: " + store_notice);
   bool closed = false;
   bool outcome_told = false;
   double frame_seconds = kFirstFrameSeconds;
@@ -316,6 +320,10 @@ int run_windowed(Options options) {
     }
     game.frame(static_cast<float>(dt));
     take_due_screenshots(game.options(), world, renderer, game.should_stop());
+    if (!store_notice.empty() && !help && world.time().real_time >= kStoreNoticeSeconds) {
+      renderer.set_overlay("");
+      store_notice.clear();
+    }
     if (renderer.drawing()) window.present();
 
     // Live editing reloads between frames, as an end-of-frame load would.
@@ -336,7 +344,7 @@ int run_windowed(Options options) {
     std::printf("%s\n", report.c_str());
     world.log().info(report);
   }
-  return 0;
+  return game.finish(0);
 }
 
 }  // namespace app

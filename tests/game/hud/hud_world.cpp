@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
@@ -29,6 +31,24 @@ fs::path make_temp_dir() {
   return pattern;
 }
 
+// The cache of this build of the tests, under RH_TEST_CACHE_DIR: named after
+// the test binary's time and size, so a rebuilt engine never loads a mesh an
+// older one made; the folders of other builds unused for an hour are removed.
+const engine::DiskCache& nav_cache() {
+  static const engine::DiskCache cache = [] {
+    const fs::path root = RH_TEST_CACHE_DIR;
+    struct stat binary {};
+    if (::stat("/proc/self/exe", &binary) != 0) return engine::DiskCache();
+    const std::string name = std::to_string(binary.st_mtime) + "-" + std::to_string(binary.st_size);
+    std::error_code ec;
+    const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::directory_entry& other : fs::directory_iterator(root, ec))
+      if (other.path().filename() != name && other.last_write_time(ec) < stale) fs::remove_all(other.path(), ec);
+    return engine::DiskCache(root / name);
+  }();
+  return cache;
+}
+
 const char* level_key(int mode) {
   switch (mode) {
     case 1: return "CurrentLevel";
@@ -46,6 +66,11 @@ HudWorld::HudWorld(bool simulate)
   engine::register_engine_types();
   game::register_types();
   world.set_services(&services);
+  // The gameplay scene's static boxes are the same for every test: the first
+  // test builds its navigation mesh, the others load it (a file is replaced
+  // whole, so tests at the same time share it safely; the key is the boxes and
+  // settings, so a changed scene never loads another's mesh).
+  world.set_disk_cache(nav_cache());
   systems.attach(world);
   EXPECT_TRUE(services.store.open(data_dir));
   services.statistics.initialise(true);
