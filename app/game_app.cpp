@@ -235,6 +235,7 @@ int GameApp::run_autoplay() {
   if (!options_.seconds) options_.seconds = kAutoplayLimitS * options_.autoplay_levels;
   game::Autoplayer bot(*world_, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   bot.set_levels(options_.autoplay_levels);
+  if (options_.autoplay_watch) bot.watch_cut_scenes();
   const double game_start = world_->time().game_time;
   const auto wall_start = std::chrono::steady_clock::now();
   while (!bot.finished() && !should_stop()) {
