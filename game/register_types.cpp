@@ -6,6 +6,7 @@
 #include "game/hud/fail_check.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
+#include "game/jungle_scenes/register_jungle_scenes.h"
 #include "game/menus/button_click.h"
 #include "game/menus/change_bg.h"
 #include "game/menus/for_levels_unlock.h"
@@ -34,6 +35,7 @@
 #include "game/rescue/working_check.h"
 #include "game/scene_utils/cross_banner_calling.h"
 #include "game/scene_utils/map_components.h"
+#include "game/scene_utils/register_object_utilities.h"
 #include "game/scene_utils/show_swap.h"
 #include "game/scene_utils/swap_banner_images.h"
 #include "game/stunts/check_for_selection.h"
@@ -100,6 +102,8 @@ void register_types() {
   register_component<ShowSwap>("ShowSwap");
   register_component<SwapBannerImages>("SwapBannerImages");
   register_component<CrossBannerCalling>("CrossBannerCalling");
+  register_jungle_scene_types();
+  register_object_utility_types();
 }
 
 }  // namespace game
