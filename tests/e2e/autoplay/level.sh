@@ -4,12 +4,18 @@
 # panel (exit 0), and the saved progress must hold the reward and the
 # unlock of the next level.
 #
-#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9>
+# With `watch` the bot watches the cut scene instead of skipping it
+# (--autoplay-watch): the scene itself must hand over to the briefing (the
+# bot never taps skip; it taps start once the briefing shows, after the
+# scene has played for a while).
+#
+#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9> [watch]
 set -u
 BIN=${1:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 CONTENT=${2:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 MODE=${3:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 LEVEL=${4:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
+WATCH=${5:-}
 
 COINS_BEFORE=500
 REWARD=1800
@@ -18,6 +24,8 @@ LIMIT_S=900  # simulated real seconds; the longest level needs about 170
 
 if [ "$MODE" = 1 ]; then level_key=CurrentLevel lock_key=LevelLock; else level_key=CurrentLevel2 lock_key=LevelLock2; fi
 name="mode $MODE level $LEVEL"
+bot=--autoplay
+if [ "$WATCH" = watch ]; then bot=--autoplay-watch name="$name, cut scene watched"; fi
 
 source "$(dirname "$0")/../../support/e2e.sh"
 fail() {
@@ -41,13 +49,19 @@ else
 fi
 
 # The level just unlocked, so completing it opens the next one.
-"$BIN" --headless --autoplay --content "$CONTENT" --data-dir "$tmp" --cache-dir "$cache" --scene KX_GamePlay \
+"$BIN" --headless "$bot" --content "$CONTENT" --data-dir "$tmp" --cache-dir "$cache" --scene KX_GamePlay \
   --seconds "$LIMIT_S" \
   --set Mode="$MODE" --set "$level_key=$LEVEL" --set "$lock_key=$LEVEL" --set Coins="$COINS_BEFORE" \
   >"$tmp/stdout" 2>"$tmp/stderr"
 status=$?
 [ "$status" -eq 0 ] || fail "rescuehero --autoplay exited with $status"
 grep -q '^autoplay: completed in ' "$tmp/stdout" || fail "no completion line"
+if [ "$WATCH" = watch ]; then
+  grep -q ' tap skip$' "$tmp/stdout" && fail "the bot tapped skip"
+  start=$(grep -m1 -E '^autoplay: t=[0-9.]+ .*: tap start$' "$tmp/stdout" | sed -E 's/^autoplay: t=([0-9.]+) .*/\1/')
+  [ -n "$start" ] || fail "the briefing never showed"
+  awk -v t="$start" 'BEGIN { exit !(t >= 1.0) }' || fail "the briefing showed at $start s, before the cut scene played"
+fi
 if grep -q '^error' "$tmp/log.txt"; then
   fail "errors in the log: $(grep -m3 '^error' "$tmp/log.txt")"
 fi
