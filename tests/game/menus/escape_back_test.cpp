@@ -1,7 +1,7 @@
-// Escape (a controller's B) on every screen around the levels, through the
-// shipped scenes and the interface's navigation as the window drives it: each
-// press takes the player one screen back, the way the screen's own back
-// button does, and never further.
+// Escape and a controller's B on every screen around the levels, through the
+// shipped scenes and the window's input path (SDL's event queue, the
+// InputPump, the interface's navigation): each press takes the player one
+// screen back, the way the screen's own back button does, and never further.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/ui/ui_navigator.h"
+#include "tests/engine/platform/sdl_events.h"
 #include "tests/game/menus/menu_world.h"
 
 namespace {
@@ -20,7 +20,6 @@ using W = MenuWorld;
 
 constexpr int kModeSelection = 2;
 constexpr int kVehicleSelection = 3;
-const engine::Vec2 kScreen{1280.f, 720.f};
 
 struct Case {
   const char* name;
@@ -30,24 +29,36 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-class EscapeGoesBack : public testing::TestWithParam<Case> {};
+class EscapeGoesBack : public testing::TestWithParam<Case>, public engine::sdl_test::SdlEvents {
+ protected:
+  static void SetUpTestSuite() { start_queue(); }
+  static void TearDownTestSuite() { stop_queue(); }
+};
 
 TEST_P(EscapeGoesBack, OneScreenAtATime) {
+  using namespace engine::sdl_test;
+  const std::vector<SDL_Event> presses[] = {
+      {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)},
+      {controller_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+       controller_button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)}};
   const Case& c = GetParam();
-  W w;
-  w.set("GM_FPS_D", 1);
-  w.set("Mode", 1);
-  w.open(c.scene);
-  for (const std::string& tap : c.taps) {
-    ASSERT_TRUE(w.click(tap)) << tap;
-    w.frames(1);
+  for (const std::vector<SDL_Event>& press : presses) {
+    SCOPED_TRACE(press.front().type == SDL_KEYDOWN ? "Escape" : "the controller's B");
+    W w;
+    w.set("GM_FPS_D", 1);
+    w.set("Mode", 1);
+    w.open(c.scene);
+    for (const std::string& tap : c.taps) {
+      ASSERT_TRUE(w.click(tap)) << tap;
+      w.frames(1);
+    }
+    pump = engine::InputPump{};
+    pump.set_screen({kWidth, kHeight}, {kWidth, kHeight});
+    deliver(w.world, press);
+    w.game_seconds(4.0);
+    c.check(w);
+    EXPECT_TRUE(w.errors().empty()) << w.errors().front();
   }
-  engine::UiNavigator navigator;
-  navigator.refresh(w.world, kScreen);
-  ASSERT_TRUE(navigator.back(w.world, kScreen)) << "no back button took Escape";
-  w.game_seconds(4.0);
-  c.check(w);
-  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
 
 const std::string kCityList = "Canvas/LevelLists/CityLevels";
