@@ -159,10 +159,10 @@ TEST_P(HudPause, PausesThroughTheButtonAndResumesThroughThePanel) {
   const bool stunt = c.mode == 3;
   HudWorld w;
   w.choose(c.mode, c.level);
-  w.start();  // the rescue manager's cut scene runs at time scale 2
+  w.start();  // the rescue manager's cut scene runs at time scale 2; a stunt level at 1
   show_play_controls(w);
   const float scale = w.world.time_scale();
-  ASSERT_NE(scale, 1.f);
+  ASSERT_EQ(scale, stunt ? 1.f : 2.f);
 
   ASSERT_TRUE(w.click("Canvas/PauseButton"));
 
