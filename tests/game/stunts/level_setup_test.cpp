@@ -365,3 +365,48 @@ TEST(StuntReverseCamera, PressLooksBackReleaseLooksAhead) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// What the content check says of the manager's level data
+
+namespace {
+
+struct DataCase {
+  std::string name;
+  std::string from, to;  // replaced in the scene text
+  std::string problem;   // "": none
+};
+
+void PrintTo(const DataCase& c, std::ostream* out) { *out << c.name; }
+
+class StuntManagerData : public testing::TestWithParam<DataCase> {};
+
+TEST_P(StuntManagerData, ReportsLevelDataTheManagerCannotPlay) {
+  const DataCase& c = GetParam();
+  std::string scene = StuntWorld::scene_text();
+  const size_t at = scene.find(c.from);
+  ASSERT_NE(at, std::string::npos) << c.from;
+  scene.replace(at, c.from.size(), c.to);
+  StuntWorld w;
+  const engine::Problems problems = w.load_problems(scene);
+  if (c.problem.empty()) {
+    EXPECT_TRUE(problems.empty()) << problems.front().to_string();
+    return;
+  }
+  ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front().to_string());
+  EXPECT_NE(problems.front().to_string().find(c.problem), std::string::npos) << problems.front().to_string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StuntManagerData,
+    testing::Values(DataCase{"AsShipped", "", "", ""},
+                    DataCase{"UnknownKind", "levelKind: [diving, carChoice, car", "levelKind: [diving, carChoice, cars",
+                             "levelKind[2] is 'cars'"},
+                    DataCase{"ChoiceLevelWithoutCars", "{level: 4,", "{level: 5,",
+                             "level 4 is a car-choice level without an entry in carChoices"},
+                    DataCase{"NoSuchCar", "car3: 6, car3Else: 7", "car3: 6, car3Else: 12", "names car 12"},
+                    DataCase{"NoSuchSpot", "car2Spot: 15, car3Spot: 1", "car2Spot: 16, car3Spot: 1", "names spot 16"},
+                    DataCase{"TooFewKinds", ", car, car]\n", ", car]\n", "needs at least 15 entries, has 14"}),
+    rh_test::CaseName{});
+
+}  // namespace

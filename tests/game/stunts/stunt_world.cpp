@@ -260,7 +260,7 @@ void StuntWorld::choose(int level, int car_number) {
   set("CurrentStuntCar", car_number);
 }
 
-void StuntWorld::load() {
+engine::Problems StuntWorld::load_problems(const std::string& scene) {
   write(content_dir / "scenes" / "scenes.yaml", "scenes: []\n");
   write(content_dir / "assets" / "assets.yaml",
         "material:\n  StuntSky: {color: [0.2, 0.4, 0.9, 1]}\n  RescueSky: {color: [0.3, 0.5, 0.8, 1]}\n");
@@ -288,8 +288,11 @@ void StuntWorld::load() {
     write(content_dir / "resources" / ("Level" + n(level) + ".yaml"), course(level));
   const engine::Problems opened = content.open();
   EXPECT_TRUE(opened.empty()) << opened.front().to_string();
-  for (const engine::Problem& p : content.load_scene_text(scene_text(), "stunt_scene.yaml"))
-    ADD_FAILURE() << p.to_string();
+  return content.load_scene_text(scene, "stunt_scene.yaml");
+}
+
+void StuntWorld::load() {
+  for (const engine::Problem& p : load_problems(scene_text())) ADD_FAILURE() << p.to_string();
 }
 
 void StuntWorld::start() {

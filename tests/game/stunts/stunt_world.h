@@ -72,8 +72,9 @@ class StuntWorld : public GameWorld {
   void choose(int level, int car = 0);
   // The scene text.
   static std::string scene_text();
-  // Writes the content root and loads the scene (expecting no problems);
-  // start() also runs the first frame.
+  // Writes the content root and loads `scene`; returns the problems found.
+  engine::Problems load_problems(const std::string& scene);
+  // Loads scene_text() (expecting no problems); start() also runs the first frame.
   void load();
   void start();
   void frames(int count);
