@@ -72,7 +72,8 @@ void StuntGameManager::reflect(engine::TypeBuilder<StuntGameManager>& t) {
 }
 
 // Every level has a kind the manager knows, and every car-choice level its
-// extra cars, naming cars and spots there are.
+// extra cars, naming cars and spots there are; every car can be driven and
+// the driving controls carry the camera that follows it.
 void StuntGameManager::check_data(const StuntGameManager& m, std::vector<std::string>& problems) {
   for (size_t level = 0; level < m.levelKind.size(); ++level) {
     const std::string& kind = m.levelKind[static_cast<long>(level)];
@@ -81,6 +82,16 @@ void StuntGameManager::check_data(const StuntGameManager& m, std::vector<std::st
                          "', '" + kCarChoice + "', '" + kCar + "'");
     else if (kind == kCarChoice && !m.choice_of(static_cast<int>(level)))
       problems.push_back("level " + std::to_string(level) + " is a car-choice level without an entry in carChoices");
+  }
+  for (size_t k = 0; k < m.cars.size(); ++k) {
+    const GameObject* car = m.cars[static_cast<long>(k)].get();
+    if (car && (!car->get_component<engine::CarController>() || !car->get_component<engine::Rigidbody>()))
+      problems.push_back("cars[" + std::to_string(k) + "] '" + car->name() + "' needs a CarController and a Rigidbody");
+  }
+  if (!m.carControlles.empty()) {
+    const GameObject* first = m.carControlles[0].get();
+    if (first && !first->get_component<engine::VehicleFollowCamera>())
+      problems.push_back("carControlles[0] '" + first->name() + "' has no VehicleFollowCamera");
   }
   const auto index_ok = [](int32_t i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; };
   for (size_t i = 0; i < m.carChoices.size(); ++i) {

@@ -406,6 +406,12 @@ INSTANTIATE_TEST_SUITE_P(
                              "level 4 is a car-choice level without an entry in carChoices"},
                     DataCase{"NoSuchCar", "car3: 6, car3Else: 7", "car3: 6, car3Else: 12", "names car 12"},
                     DataCase{"NoSuchSpot", "car2Spot: 15, car3Spot: 1", "car2Spot: 16, car3Spot: 1", "names spot 16"},
+                    DataCase{"CarWithoutController", "              - {type: CarController, control: false}\n", "",
+                             "needs a CarController and a Rigidbody"},
+                    DataCase{"NoFollowCamera", "components: [{type: VehicleFollowCamera}]", "components: []",
+                             "has no VehicleFollowCamera"},
+                    DataCase{"FigureWithoutAnimation", "components: [{type: Animator, controller: StuntFigure}]",
+                             "components: []", "has no Animator"},
                     DataCase{"TooFewKinds", ", car, car]\n", ", car]\n", "needs at least 15 entries, has 14"}),
     rh_test::CaseName{});
 
