@@ -198,6 +198,21 @@ TEST_P(HudPause, PausesThroughTheButtonAndResumesThroughThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(, HudPause, kModes, rh_test::CaseName{});
 
+// A stunt level has its own driving controls: resuming one never shows the
+// ambulance's, although its hero and flying ambulance are both hidden.
+TEST(HudStuntResume, ShowsNoAmbulanceControls) {
+  HudWorld w;
+  w.choose(3, 6);
+  w.start();
+  ASSERT_FALSE(w.manager().Player->active_in_hierarchy());
+  ASSERT_FALSE(w.active("FlyingAmbulance"));
+  w.object("Canvas/VehicleCanvas").set_active(false);
+  w.handler().GamePause();
+  w.handler().Resume();
+  EXPECT_FALSE(w.active("Canvas/VehicleCanvas"));
+  EXPECT_TRUE(w.manager().TimeCount);
+}
+
 // Resume brings the driving controls back only while the ground ambulance is driven.
 struct ResumeCase {
   std::string name;
