@@ -166,6 +166,19 @@ TEST_F(StuntCar, TheFinishStopsARunningPerformAndTheFigureDancesOn) {
   EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
 
+// A car whose collider sits on a part of it: the car is what arrives.
+TEST_F(StuntCar, TheFinishParksTheCarWhateverPartOfItCameThrough) {
+  engine::GameObject& bumper = w.world.create_object("Bumper", &car());
+  bumper.set_local_position({0.f, 0.4f, 2.2f});
+  auto& box = bumper.add_component<engine::BoxCollider>();
+  box.is_trigger = false;
+  w.physics.begin_contact(box, StuntWorld::collider_of(w.object("MegaRamp/EndPoint")));
+  w.frames(2);
+  EXPECT_TRUE(same_place(car(), w.object("MegaRamp/EndPoint/CarPark")));
+  EXPECT_TRUE(near(bumper.local_position(), {0.f, 0.4f, 2.2f}));
+  EXPECT_TRUE(w.active("MegaRamp/EndPoint/Celebration"));
+}
+
 // The figure is put just under its stage for its dance.
 TEST_F(StuntCar, TheDanceStartsJustBelowTheStage) {
   w.touch(car(), w.object("MegaRamp/EndPoint"));
