@@ -3,6 +3,7 @@
 // the pause and the level timer of a stunt level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -419,6 +420,46 @@ TEST_F(StuntCar, PauseAtTimeScale0FreezesTheCarTheTimerAndTheStunt) {
   w.game_seconds(1.0);
   EXPECT_NEAR(w.timer().timeCount, left - 1.f, 0.02f);
   EXPECT_TRUE(figure_animator().get_bool("Magic"));
+  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// With the real simulation
+
+namespace {
+
+// The car of a car level, held on the road by its grip, drives into the
+// finish placed ahead of it; the physics makes the contact.
+TEST(StuntCarSimulated, DrivesOnTheGripIntoTheFinishAndCompletesTheLevel) {
+  StuntWorld w;
+  w.simulate();
+  w.choose(kLevel, kCar);
+  w.set("Coins", 0);
+  w.start();
+  engine::GameObject& car = w.car(kCar);
+  engine::GameObject& finish = w.object("MegaRamp/EndPoint");
+  finish.set_position_and_rotation(car.position() + car.forward() * 40.f, car.rotation());
+  auto& controller = *car.get_component<engine::CarController>();
+  controller.set_drive_input(1.f, 0.f);
+
+  float highest = car.position().y;
+  int frames = 0;
+  while (!w.active("MegaRamp/EndPoint/Celebration") && frames++ < 60 * 20) {
+    w.world.step_frame(StuntWorld::kFrame);
+    highest = std::max(highest, car.position().y);
+  }
+  ASSERT_TRUE(w.active("MegaRamp/EndPoint/Celebration")) << "the car never reached the finish";
+  EXPECT_GT(car.get_component<game::HandleTyreGrip>()->airTime, 0.3f) << "held down by the extra pull";
+  EXPECT_LT(highest, 1.f) << "it stayed on the road";
+  EXPECT_FALSE(controller.enabled());
+
+  w.game_seconds(5.1);
+  EXPECT_TRUE(w.active("Canvas/Complete_Pannel"));
+  EXPECT_EQ(w.read("Coins"), 1800);
+  const engine::Vec3 parked = w.object("MegaRamp/EndPoint/CarPark").position();
+  EXPECT_LT(glm::length(car.position() - parked), 1.f) << "it settled where it was parked";
   EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
 

@@ -4,8 +4,8 @@
 // the figure and the robot, and a generated gameplay scene dressed like the
 // shipped one: CheckForMode ("ModeCheck") first, the rescue manager saved
 // disabled, the stunt-only objects under the inactive root "MegaRamp". The
-// physics delivers contacts made by hand only; nothing is simulated. The
-// animation pass runs.
+// physics delivers contacts made by hand only, and nothing is simulated
+// unless simulate() is called. The animation pass runs.
 //
 //   StuntWorld w;
 //   w.choose(4, 7);   // "Mode" 3, "CurrentLevel3" 4, "CurrentStuntCar" 7
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/anim/animation_system.h"
+#include "engine/physics/bullet_backend.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "tests/support/rescue_fixture.h"
@@ -67,6 +68,11 @@ class StuntWorld : public GameWorld {
   engine::ContentLibrary content;
   engine::PhysicsWorld physics;
   engine::AnimationSystem animation;
+  engine::BulletBackend bullet;
+
+  // Real rigid-body simulation from now on (call before load), on the
+  // scene's ground: a flat static box 800 m wide, its top at y = 0.
+  void simulate() { physics.set_backend(&bullet); }
 
   // Stunt mode ("Mode" 3) on `level` with stunt car `car` picked in the menu.
   void choose(int level, int car = 0);
