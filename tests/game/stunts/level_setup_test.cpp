@@ -406,7 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "level 4 is a car-choice level without an entry in carChoices"},
                     DataCase{"NoSuchCar", "car3: 6, car3Else: 7", "car3: 6, car3Else: 12", "names car 12"},
                     DataCase{"NoSuchSpot", "car2Spot: 15, car3Spot: 1", "car2Spot: 16, car3Spot: 1", "names spot 16"},
-                    DataCase{"CarWithoutController", "              - {type: CarController, control: false}\n", "",
+                    DataCase{"CarWithoutController",
+                             "              - {type: CarController, control: false, wheel_radius: 0.34, track: 1.72, "
+                             "wheelbase: 2.8,\n                 wheel_height: 0.6, suspension_rest: 0.3}\n",
+                             "",
                              "needs a CarController and a Rigidbody"},
                     DataCase{"NoFollowCamera", "components: [{type: VehicleFollowCamera}]", "components: []",
                              "has no VehicleFollowCamera"},
