@@ -52,6 +52,8 @@ void HeroStunt::update() {
 }
 
 void HeroStunt::check(const HeroStunt& stunt, std::vector<std::string>& problems) {
+  if (!stunt.hero || !stunt.startPos || !stunt.targetPos)
+    problems.push_back("'hero', 'startPos' and 'targetPos' must all be set (the finish shows the figure)");
   if (!stunt.game_object().get_component<engine::Rigidbody>())
     problems.push_back("its car '" + stunt.game_object().name() + "' has no Rigidbody");
   const GameObject* figure = stunt.hero.get();
