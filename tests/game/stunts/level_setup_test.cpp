@@ -12,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/stunts/diving_intro.h"
 #include "game/stunts/stunt_game_manager.h"
+#include "tests/game/stunts/extra_cars_cases.h"
 #include "tests/game/stunts/stunt_world.h"
 #include "tests/support/test_world.h"
 
@@ -129,15 +130,6 @@ TEST(StuntCarLevel, Level2NeverActivatesTheRobot) {
 // ---------------------------------------------------------------------------
 // The extra cars of the car-choice levels
 
-struct ExtraCarsCase {
-  std::string name;
-  int level;
-  int picked;  // in the menu: mainCar
-  int car2, car3;
-  int car3_spot;
-};
-
-void PrintTo(const ExtraCarsCase& c, std::ostream* out) { *out << c.name; }
 
 class StuntExtraCars : public testing::TestWithParam<ExtraCarsCase> {};
 
@@ -162,15 +154,22 @@ TEST_P(StuntExtraCars, OffersTwoOtherCarsBesideThePickedOne) {
   EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , StuntExtraCars,
-    testing::Values(ExtraCarsCase{"Level1Car0", 1, 0, 1, 2, 4}, ExtraCarsCase{"Level1Car1SwapsCar2", 1, 1, 0, 2, 4},
-                    ExtraCarsCase{"Level1Car2SwapsCar3", 1, 2, 1, 3, 4}, ExtraCarsCase{"Level1Car3", 1, 3, 1, 2, 4},
-                    ExtraCarsCase{"Level4Car0", 4, 0, 3, 4, 1}, ExtraCarsCase{"Level4Car3SwapsCar2", 4, 3, 0, 4, 1},
-                    ExtraCarsCase{"Level4Car4SwapsCar3", 4, 4, 3, 5, 1}, ExtraCarsCase{"Level4Car5", 4, 5, 3, 4, 1},
-                    ExtraCarsCase{"Level8Car5SwapsCar2", 8, 5, 0, 6, 4},
-                    ExtraCarsCase{"Level8Car6SwapsCar3", 8, 6, 5, 7, 4}, ExtraCarsCase{"Level8Car11", 8, 11, 5, 6, 4}),
-    rh_test::CaseName{});
+}  // namespace
+
+// The game's rule, played on the stunt world here and on the shipped scene
+// (shipped_stunt_levels_test.cpp).
+const ExtraCarsCase kExtraCars[] = {
+    {"Level1Car0", 1, 0, 1, 2, 4},          {"Level1Car1SwapsCar2", 1, 1, 0, 2, 4},
+    {"Level1Car2SwapsCar3", 1, 2, 1, 3, 4}, {"Level1Car3", 1, 3, 1, 2, 4},
+    {"Level4Car0", 4, 0, 3, 4, 1},          {"Level4Car3SwapsCar2", 4, 3, 0, 4, 1},
+    {"Level4Car4SwapsCar3", 4, 4, 3, 5, 1}, {"Level4Car5", 4, 5, 3, 4, 1},
+    {"Level8Car5SwapsCar2", 8, 5, 0, 6, 4}, {"Level8Car6SwapsCar3", 8, 6, 5, 7, 4},
+    {"Level8Car11", 8, 11, 5, 6, 4},
+};
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(, StuntExtraCars, testing::ValuesIn(kExtraCars), rh_test::CaseName{});
 
 // ---------------------------------------------------------------------------
 // Picking a car, and where the respawn button puts it
