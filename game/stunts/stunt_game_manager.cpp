@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/progress/statistics_events.h"
 #include "game/progress/store.h"
+#include "game/scene_utils/object_lists.h"
 #include "game/scene_utils/off_particles.h"
 
 namespace game {
@@ -15,11 +16,6 @@ namespace game {
 using engine::GameObject;
 
 namespace {
-
-void set_all_active(const StuntGameManager::Objects& objects, bool active) {
-  for (const engine::Ref<GameObject>& o : objects)
-    if (GameObject* object = o.get()) object->set_active(active);
-}
 
 void put_on(const engine::Ref<GameObject>& object, const engine::Ref<GameObject>& marker) {
   object->set_position_and_rotation(marker->position(), marker->rotation());
