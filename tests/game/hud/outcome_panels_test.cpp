@@ -11,6 +11,7 @@
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
 #include "game/rescue/kx_game_manager.h"
+#include "game/stunts/stunt_game_manager.h"
 #include "tests/game/hud/hud_world.h"
 #include "tests/support/test_world.h"
 
@@ -400,7 +401,7 @@ TEST(HudStuntWithoutManager, PauseStillShowsThePanel) {
   HudWorld w;
   w.choose(3, 4);
   w.start();
-  w.world.destroy(w.object("StuntManager"));  // a stunt level without its manager
+  w.world.destroy(game::StuntGameManager::instance->game_object());  // a stunt level without its manager
 
   w.handler().GamePause();
 

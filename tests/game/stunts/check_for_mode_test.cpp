@@ -71,8 +71,9 @@ TEST_P(StuntCheckForMode, DressesTheSceneForTheMode) {
   EXPECT_TRUE(check.pauseBt->active_self());
   EXPECT_TRUE(check.timer->active_self());
 
-  bool started = false;
-  for (const std::string& e : w.services.statistics.sent()) started = started || e.rfind("Start_", 0) == 0;
+  bool started = false;  // a rescue level's start
+  for (const std::string& e : w.services.statistics.sent())
+    started = started || e.rfind("Start_CityMode", 0) == 0 || e.rfind("Start_JungleMode", 0) == 0;
   if (c.stunt) {
     EXPECT_TRUE(manager.TimeCount) << "the stunt level's timer runs from the start";
     EXPECT_FALSE(started) << "no rescue level start";
