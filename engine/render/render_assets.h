@@ -73,6 +73,8 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
   // A texture named in a material: a texture asset's file, or the file itself.
   std::filesystem::path texture_file(std::string_view texture) const;
   const std::filesystem::path& assets_dir() const { return assets_dir_; }
+  // What the files of the content may be (the catalogue's root).
+  const ContentRoot& content_root() const { return content_root_; }
   // Every picture file the sprites, textures and materials name, each once.
   std::vector<std::filesystem::path> picture_files() const;
 
