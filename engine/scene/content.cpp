@@ -7,7 +7,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-
 ContentLibrary::ContentLibrary(World& world, fs::path root)
     : world_(world), root_(std::move(root)), content_root_(root_) {}
 
@@ -140,7 +139,8 @@ const SourceFile& ContentLibrary::parsed(const fs::path& file) {
   const fs::path key = content_root_.confine(file, why);
   if (!key.empty()) return parsed_canonical(key.string());
   // Refused: named as written (where a link leads is not told), never opened.
-  const std::string written = fs::absolute(file).lexically_normal().string();
+  std::error_code ec;
+  const std::string written = fs::absolute(file, ec).lexically_normal().string();
   auto it = parsed_.find(written);
   if (it == parsed_.end()) {
     const std::string named = label(file);
