@@ -169,6 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "content/parts/deep.yaml:2: objects nested deeper than 64 levels (children and instances "
                     "together); the deeper ones are not read"},
+        ContentCase{"KeyWithANewlineStaysOnOneLine",
+                    [](ContentFolder& f, const fs::path&) {
+                      f.write("scenes/level.yaml", "objects:\n  - {name: A, \"x\\ncontent/fake.yaml:1: y\": 1}\n");
+                    },
+                    "content/scenes/level.yaml:2: unknown object key 'x\\x0acontent/fake.yaml:1: y'"},
         ContentCase{"PartIsAFifo", [](ContentFolder& f, const fs::path&) { make_fifo(f.root() / "parts/lamp.yaml"); },
                     "content/scenes/level.yaml:2: content path 'parts/lamp.yaml' is not a regular file"},
         // --- stored objects

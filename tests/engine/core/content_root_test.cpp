@@ -72,14 +72,19 @@ TEST_F(ContentRootTest, LetsOnlyRegularFilesInsideTheRootBeRead) {
   }
 }
 
-TEST_F(ContentRootTest, ReadsAFileWholeAndNamesNoTargetOfALink) {
+TEST_F(ContentRootTest, ReadsAFileWholeThroughALinkThatStaysInside) {
   const ContentRoot gate(root());
   std::string text;
   Refusal why;
   ASSERT_TRUE(gate.read(root() / "parts" / "in.yaml", text, why));
   EXPECT_EQ(text, "object: {name: Lamp}\n");
-  EXPECT_EQ(ContentRoot::describe(Refusal::outside), "leads out of the content root");
-  EXPECT_EQ(ContentRoot::describe(Refusal::too_large), "is larger than the 64 MB a content file may be");
+}
+
+TEST_F(ContentRootTest, NamesFilesAsWrittenFromTheFolderAboveTheRoot) {
+  const ContentRoot gate(root());
+  EXPECT_EQ(gate.label(root() / "parts" / "lamp.yaml"), "content/parts/lamp.yaml");
+  EXPECT_EQ(gate.label(root() / "parts" / "out.yaml"), "content/parts/out.yaml") << "not where the link leads";
+  EXPECT_EQ(gate.label(root() / "scenes" / ".." / "parts" / "lamp.yaml"), "content/parts/lamp.yaml");
 }
 
 TEST_F(ContentRootTest, ARootThatIsNoFolderLetsNothingBeRead) {
