@@ -5,11 +5,6 @@
 
 namespace game {
 
-void set_all_active(const engine::List<engine::Ref<engine::GameObject>>& objects, bool active) {
-  for (const engine::Ref<engine::GameObject>& entry : objects)
-    if (engine::GameObject* object = entry.get()) object->set_active(active);
-}
-
 void OnRandomPanel::on_enable() {
   set_all_active(panels, false);
   engine::GameObject* chosen = panels[world().random().range(0, 2)].get();

@@ -12,6 +12,7 @@
 //                 "CurrentLevel" is 0
 // Entries that are empty or whose object is gone are skipped.
 #include "engine/core/reflection.h"
+#include "game/scene_utils/object_lists.h"
 
 namespace game {
 
@@ -25,9 +26,6 @@ class OffThis : public engine::Component {
 
   static void reflect(engine::TypeBuilder<OffThis>& t) { t.field<&OffThis::time>("time").op<&OffThis::Offf>("Offf"); }
 };
-
-// Switches every live entry of `objects` on or off.
-void set_all_active(const engine::List<engine::Ref<engine::GameObject>>& objects, bool active);
 
 class OnOffObjects : public engine::Component {
  public:
