@@ -14,7 +14,8 @@ parameters: {idle: false, Fall: false, Run: false, Death: false, Count: 0}
 layers: [{name: Base, states: [{name: Any}]}]
 )")
                   .empty());
-  EXPECT_TRUE(library.add_controller("HandsFree", "layers: [{name: Base, ik_pass: true, states: [{name: Any}]}]\n").empty());
+  EXPECT_TRUE(
+      library.add_controller("HandsFree", "layers: [{name: Base, ik_pass: true, states: [{name: Any}]}]\n").empty());
   EXPECT_TRUE(library.add_clip("Still", "length: 1\ntracks: [{path: \"\", scale: [{t: 0, v: [1, 1, 1]}]}]\n").empty());
   systems.attach(world);
 }
