@@ -83,7 +83,9 @@ void StuntDriver::watch(const engine::CarController& car, double now) {
     best_progress_m_ = progress;
     progress_at_ = now;
   }
-  if (body.up().y >= kUprightY) upright_at_ = now;
+  // On its back or side it has no wheel on anything; in a loop it is upside
+  // down on all four.
+  if (body.up().y >= kUprightY || car.report().wheels_on_ground > 0) upright_at_ = now;
 
   if (on_line.y - at.y > kFallenM || glm::distance(on_line, at) > kLostM) trouble_ = Trouble::Fallen;
   else if (now - upright_at_ > kUpsideDownS) trouble_ = Trouble::UpsideDown;
