@@ -4,18 +4,12 @@
 #include "engine/render/scene_settings.h"
 #include "game/progress/store.h"
 #include "game/rescue/kx_game_manager.h"
+#include "game/scene_utils/object_lists.h"
 
 namespace game {
 
 namespace {
-
 constexpr int kStuntMode = 3;
-
-void set_all_active(const engine::List<engine::Ref<engine::GameObject>>& objects, bool active) {
-  for (const engine::Ref<engine::GameObject>& o : objects)
-    if (engine::GameObject* object = o.get()) object->set_active(active);
-}
-
 }  // namespace
 
 void CheckForMode::on_start() {

@@ -35,7 +35,7 @@ void DivingCam::update() {
 }
 
 void Landing::on_trigger_enter(engine::Collider& other) {
-  engine::GameObject& diver = other.game_object();
+  engine::GameObject& diver = other.body_object();
   if (!diver.compare_tag("Destiny")) return;
   diver.set_tag("Untagged");
   Land();

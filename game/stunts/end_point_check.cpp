@@ -24,8 +24,10 @@ void AllAudioSources::on_start() {
     }
 }
 
+// What enters is the object that carries the collider's body: the car
+// itself, wherever on it its colliders sit.
 void EndPointCheck::on_trigger_enter(engine::Collider& other) {
-  GameObject& car = other.game_object();
+  GameObject& car = other.body_object();
   if (reached_ || !car.compare_tag("Player")) return;
   KX_GameManager& manager = *KX_GameManager::instance;
   if (!manager.TimeCount) return;  // the level has ended

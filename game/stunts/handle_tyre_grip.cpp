@@ -9,6 +9,11 @@
 
 namespace game {
 
+void HandleTyreGrip::check(const HandleTyreGrip& grip, std::vector<std::string>& problems) {
+  if (!grip.game_object().get_component<engine::Rigidbody>())
+    problems.push_back("its car '" + grip.game_object().name() + "' has no Rigidbody");
+}
+
 void HandleTyreGrip::update() { airTime += world().time().delta; }
 
 void HandleTyreGrip::fixed_update() {

@@ -5,6 +5,9 @@
 // car down with twice the gravity on top of its own, so the car sticks to
 // the course. The course's "stunt_on" zones disable it (jumps fly under
 // plain gravity) and "stunt_off" zones enable it again (HeroStunt).
+#include <string>
+#include <vector>
+
 #include "engine/core/reflection.h"
 
 namespace game {
@@ -30,8 +33,10 @@ class HandleTyreGrip : public engine::Component {
         .field<&HandleTyreGrip::xVel>("xVel")
         .field<&HandleTyreGrip::zVel>("zVel")
         .field<&HandleTyreGrip::tireGrip>("tireGrip")
-        .field<&HandleTyreGrip::downforce>("downforce");
+        .field<&HandleTyreGrip::downforce>("downforce")
+        .validator<&HandleTyreGrip::check>();
   }
+  static void check(const HandleTyreGrip& grip, std::vector<std::string>& problems);
 };
 
 }  // namespace game

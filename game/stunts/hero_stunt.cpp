@@ -51,6 +51,16 @@ void HeroStunt::update() {
   else if (body.drag < kBrakeDragMax) body.drag += kBrakeDragStep * world().time_scale();
 }
 
+void HeroStunt::check(const HeroStunt& stunt, std::vector<std::string>& problems) {
+  if (!stunt.hero || !stunt.startPos || !stunt.targetPos)
+    problems.push_back("'hero', 'startPos' and 'targetPos' must all be set (the finish shows the figure)");
+  if (!stunt.game_object().get_component<engine::Rigidbody>())
+    problems.push_back("its car '" + stunt.game_object().name() + "' has no Rigidbody");
+  const GameObject* figure = stunt.hero.get();
+  if (figure && !figure->get_component<engine::Animator>())
+    problems.push_back("hero '" + figure->name() + "' has no Animator (\"Magic\", \"Random\")");
+}
+
 bool HeroStunt::move_figure(const GameObject& marker, const engine::Vec3& direction) {
   GameObject& figure = *hero;
   const float distance = glm::distance(figure.position(), marker.position());

@@ -13,6 +13,9 @@
 // Every frame the figure moves at 3 units/s toward targetPos (rising) or
 // startPos (sinking); the car's drag is 0.05, or with `brake` grows by 0.25
 // per frame (times the time scale) while below 4.
+#include <string>
+#include <vector>
+
 #include "engine/core/reflection.h"
 #include "engine/core/sequence.h"
 
@@ -45,8 +48,11 @@ class HeroStunt : public engine::Component {
         .field<&HeroStunt::targetPos>("targetPos")
         .field<&HeroStunt::up>("up")
         .field<&HeroStunt::down>("down")
-        .field<&HeroStunt::brake>("brake");
+        .field<&HeroStunt::brake>("brake")
+        .validator<&HeroStunt::check>();
   }
+  // The car's body, whose drag it sets, and the figure's animation.
+  static void check(const HeroStunt& stunt, std::vector<std::string>& problems);
 
  private:
   // One frame of the figure's move along `direction` toward `marker`; false once there.

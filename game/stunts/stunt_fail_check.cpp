@@ -7,7 +7,7 @@
 namespace game {
 
 void StuntFailCheck::on_trigger_enter(engine::Collider& other) {
-  if (!other.game_object().compare_tag("Player")) return;
+  if (!other.body_object().compare_tag("Player")) return;
   KX_GameManager& manager = *KX_GameManager::instance;
   if (!manager.TimeCount) return;
   manager.TimeCount = false;

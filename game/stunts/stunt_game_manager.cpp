@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/progress/statistics_events.h"
 #include "game/progress/store.h"
+#include "game/scene_utils/object_lists.h"
 #include "game/scene_utils/off_particles.h"
 
 namespace game {
@@ -15,11 +16,6 @@ namespace game {
 using engine::GameObject;
 
 namespace {
-
-void set_all_active(const StuntGameManager::Objects& objects, bool active) {
-  for (const engine::Ref<GameObject>& o : objects)
-    if (GameObject* object = o.get()) object->set_active(active);
-}
 
 void put_on(const engine::Ref<GameObject>& object, const engine::Ref<GameObject>& marker) {
   object->set_position_and_rotation(marker->position(), marker->rotation());
@@ -72,7 +68,8 @@ void StuntGameManager::reflect(engine::TypeBuilder<StuntGameManager>& t) {
 }
 
 // Every level has a kind the manager knows, and every car-choice level its
-// extra cars, naming cars and spots there are.
+// extra cars, naming cars and spots there are; every car can be driven and
+// the driving controls carry the camera that follows it.
 void StuntGameManager::check_data(const StuntGameManager& m, std::vector<std::string>& problems) {
   for (size_t level = 0; level < m.levelKind.size(); ++level) {
     const std::string& kind = m.levelKind[static_cast<long>(level)];
@@ -81,6 +78,16 @@ void StuntGameManager::check_data(const StuntGameManager& m, std::vector<std::st
                          "', '" + kCarChoice + "', '" + kCar + "'");
     else if (kind == kCarChoice && !m.choice_of(static_cast<int>(level)))
       problems.push_back("level " + std::to_string(level) + " is a car-choice level without an entry in carChoices");
+  }
+  for (size_t k = 0; k < m.cars.size(); ++k) {
+    const GameObject* car = m.cars[static_cast<long>(k)].get();
+    if (car && (!car->get_component<engine::CarController>() || !car->get_component<engine::Rigidbody>()))
+      problems.push_back("cars[" + std::to_string(k) + "] '" + car->name() + "' needs a CarController and a Rigidbody");
+  }
+  if (!m.carControlles.empty()) {
+    const GameObject* first = m.carControlles[0].get();
+    if (first && !first->get_component<engine::VehicleFollowCamera>())
+      problems.push_back("carControlles[0] '" + first->name() + "' has no VehicleFollowCamera");
   }
   const auto index_ok = [](int32_t i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; };
   for (size_t i = 0; i < m.carChoices.size(); ++i) {
