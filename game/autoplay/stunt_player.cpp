@@ -65,7 +65,9 @@ void StuntPlayer::walk(StuntGameManager& stunt) {
   engine::CharacterController* robot = cached(robot_, stunt.robot.get());
   if (!robot) return;
   const double now = world_.time().game_time;
-  engine::GameObject* goal = walk_goal(world_);
+  // The goal is looked for when the robot sets off and when it is gone.
+  engine::GameObject* goal = goal_.get();
+  if (phase_ != Phase::OnFoot || !shown(goal)) goal = walk_goal(world_);
   if (phase_ != Phase::OnFoot || goal != goal_.get()) {
     goal_ = goal;
     foot_.start_over(now);
