@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/ui/button.h"
+#include "game/stunts/hero_stunt.h"
 #include "game/stunts/stunt_game_manager.h"
 
 namespace game {
@@ -35,10 +36,16 @@ engine::GameObject* walk_goal(const engine::World& world) {
 
 }  // namespace
 
+void StuntPlayer::say(const std::string& what) {
+  say_("stunt step " + std::to_string(step_) + ": " + what);
+}
+
 void StuntPlayer::enter(Phase phase, const std::string& what) {
   if (phase == phase_) return;
   phase_ = phase;
-  if (!what.empty()) say_(what);
+  if (what.empty()) return;
+  ++step_;
+  say(what);
 }
 
 void StuntPlayer::let_go() {
@@ -68,11 +75,15 @@ void StuntPlayer::walk(StuntGameManager& stunt) {
   // The goal is looked for when the robot sets off and when it is gone.
   engine::GameObject* goal = goal_.get();
   if (phase_ != Phase::OnFoot || !shown(goal)) goal = walk_goal(world_);
+  if (!goal && phase_ == Phase::OnFoot) {
+    robot->clear_move_input();  // the car is picked: the robot stands till it takes the wheel
+    return;
+  }
   if (phase_ != Phase::OnFoot || goal != goal_.get()) {
     goal_ = goal;
     foot_.start_over(now);
     char what[160];
-    std::snprintf(what, sizeof what, "stunt: running to %s (%.0f m)", goal ? goal->tag().c_str() : "nowhere",
+    std::snprintf(what, sizeof what, "running to %s (%.0f m)", goal ? goal->tag().c_str() : "nowhere",
                   goal ? glm::distance(goal->position(), robot->game_object().position()) : 0.f);
     phase_ = Phase::Waiting;
     enter(Phase::OnFoot, what);
@@ -103,21 +114,42 @@ void StuntPlayer::drive(StuntGameManager& stunt) {
     const StuntLine* line = course ? &line_of(*course) : nullptr;
     driver_.start(line, now);
     char what[160];
-    std::snprintf(what, sizeof what, "stunt: driving %s along the course (%.0f m)", car.game_object().name().c_str(),
+    std::snprintf(what, sizeof what, "driving %s along the course (%.0f m)", car.game_object().name().c_str(),
                   line ? line->length() : 0.f);
+    checkpoint_ = stunt.respawnPosition;
     enter(Phase::Driving, what);
   }
   driver_.steer(car, now);
+  note_course_events(stunt);
   if (driver_.trouble() == StuntDriver::Trouble::None || now - respawned_at_ < StuntDriver::kSettleS) return;
   engine::Button* respawn = engine::find_shown_button_calling(world_, "StuntGameManager", "RespawnVehicle");
   if (!respawn || !respawn->click()) return;
   ++respawns_;
   respawned_at_ = now;
   char what[160];
-  std::snprintf(what, sizeof what, "stunt: tap respawn (the car %s %.0f m along the course)",
+  std::snprintf(what, sizeof what, "tap respawn (the car %s %.0f m along the course)",
                 trouble_name(driver_.trouble()), line_.distance_at(driver_.place()));
-  say_(what);
+  say(what);
   driver_.start(&line_, now);
+}
+
+void StuntPlayer::note_course_events(StuntGameManager& stunt) {
+  char what[160];
+  if (engine::GameObject* point = stunt.respawnPosition.get(); point != checkpoint_.get()) {
+    checkpoint_ = point;
+    ++step_;
+    std::snprintf(what, sizeof what, "checkpoint %s passed (%.0f m)", point ? point->name().c_str() : "none",
+                  line_.distance_at(driver_.place()));
+    say(what);
+  }
+  const auto* hero = car_ ? car_->game_object().get_component<HeroStunt>() : nullptr;
+  const bool up = hero && hero->up;
+  if (up && !hero_up_) {
+    ++step_;
+    std::snprintf(what, sizeof what, "the hero rises at a stunt spot (%.0f m)", line_.distance_at(driver_.place()));
+    say(what);
+  }
+  hero_up_ = up;
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 // "DrivingCar"); at the wheel it drives the course's line (stunt_driver.h)
 // and taps the respawn button when the car falls off, sticks or lands on
 // its back. The physics makes every contact.
+//
+// Its progress lines count steps as a player would tell the level: 1 on
+// foot, 2 at the wheel, and one more at each checkpoint passed and each
+// stunt spot where the hero rises ("stunt step 3: checkpoint ...").
 #include <functional>
 #include <string>
 
@@ -45,6 +49,9 @@ class StuntPlayer {
   // The course's line, read again when the course is a new one.
   const StuntLine& line_of(engine::GameObject& course);
   void enter(Phase phase, const std::string& what);
+  // The checkpoints passed and the hero rising at the stunt spots, each a step.
+  void note_course_events(StuntGameManager& stunt);
+  void say(const std::string& what);
 
   engine::World& world_;
   Say say_;
@@ -58,6 +65,9 @@ class StuntPlayer {
   engine::Ref<engine::GameObject> goal_;
   double respawned_at_ = -1e9;
   int respawns_ = 0;
+  int step_ = 0;
+  engine::Ref<engine::GameObject> checkpoint_;  // the respawn point when last looked at
+  bool hero_up_ = false;
 };
 
 }  // namespace game

@@ -72,4 +72,12 @@ successes=$(grep -c "\"event\":\"Success_$family[0-9]*\"" "$tmp/events.jsonl")
 grep -q "\"event\":\"Success_$family$LEVEL\"" "$tmp/events.jsonl" ||
   fail "no Success_$family$LEVEL event: $(grep -o 'Success_[A-Za-z]*[0-9]*' "$tmp/events.jsonl")"
 
+# A stunt course is driven through every one of its checkpoints.
+if [ "$MODE" = 3 ]; then
+  course="$CONTENT/resources/Level$LEVEL.yaml"
+  checkpoints=$(grep -c 'instance: parts/stunt_course/checkpoint.yaml' "$course")
+  passed=$(grep -c ' checkpoint .* passed' "$tmp/stdout")
+  [ "$passed" = "$checkpoints" ] || fail "$passed of the course's $checkpoints checkpoints passed"
+fi
+
 echo "PASS: $name: $(tail -n 1 "$tmp/stdout")"
