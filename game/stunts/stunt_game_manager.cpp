@@ -219,7 +219,9 @@ void StuntGameManager::HideControlles() {
 // ---------------------------------------------------------------------------
 // Buttons
 
-void StuntGameManager::ReverseCamera() { engine::require_component<engine::CarController>(mainCar).set_reverse_camera(true); }
+void StuntGameManager::ReverseCamera() {
+  engine::require_component<engine::CarController>(mainCar).set_reverse_camera(true);
+}
 
 void StuntGameManager::ReverseCameraOff() {
   engine::require_component<engine::CarController>(mainCar).set_reverse_camera(false);

@@ -414,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "has no VehicleFollowCamera"},
                     DataCase{"FigureWithoutAnimation", "components: [{type: Animator, controller: StuntFigure}]",
                              "components: []", "has no Animator"},
-                    DataCase{"FigureWithoutStage", "targetPos: MegaRamp/Cars/Car0/Stage", "targetPos: null", "must all be set"},
+                    DataCase{"FigureWithoutStage", "targetPos: MegaRamp/Cars/Car0/Stage", "targetPos: null",
+                             "must all be set"},
                     DataCase{"TooFewKinds", ", car, car]\n", ", car]\n", "needs at least 15 entries, has 14"}),
     rh_test::CaseName{});
 

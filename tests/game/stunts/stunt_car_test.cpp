@@ -240,7 +240,9 @@ TEST_P(StuntZonePassThrough, OnlyThePlayersCarEndsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, StuntZonePassThrough, testing::Values("Untagged", "Destiny", "Vehicle", "player"),
-                         [](const auto& info) { return info.param == "player" ? std::string("LowerCasePlayer") : info.param; });
+                         [](const auto& info) {
+                           return info.param == "player" ? std::string("LowerCasePlayer") : info.param;
+                         });
 
 TEST_F(StuntCar, AFailZoneFailsTheLevelOnce) {
   engine::GameObject& abyss = w.zone("Abyss", "Untagged");

@@ -84,7 +84,8 @@ std::string course(int level) {
   const StuntLevelTable& table = stunt_level_table();
   std::string s = "object:\n  name: Course" + n(level) + "\n  position: [0, 0, " + n(1000 + 10 * level) + "]\n";
   if (level % 2 == 1)
-    s += "  components: [{type: OffParticles, particles: [Course" + n(level) + "/Sparks0, Course" + n(level) + "/Sparks1]}]\n";
+    s += "  components: [{type: OffParticles, particles: [Course" + n(level) + "/Sparks0, Course" + n(level) +
+         "/Sparks1]}]\n";
   s += "  children:\n    - {name: Sparks0, active: false}\n    - {name: Sparks1, active: false}\n";
   if (table.kinds[static_cast<size_t>(level)] == game::StuntGameManager::kCarChoice)
     for (const char* zone : {"DrivingCar", "DrivingCar2", "DrivingCar3"})
@@ -210,7 +211,8 @@ std::string StuntWorld::scene_text() {
       "      - name: EndPoint\n"
       "        components:\n"
       "          - {type: BoxCollider, is_trigger: true, size: [12, 6, 6]}\n"
-      "          - {type: EndPointCheck, particles: MegaRamp/EndPoint/Celebration, finalCam: MegaRamp/EndPoint/FinalCam,\n"
+      "          - {type: EndPointCheck, particles: MegaRamp/EndPoint/Celebration,\n"
+      "             finalCam: MegaRamp/EndPoint/FinalCam,\n"
       "             endCarPos: MegaRamp/EndPoint/CarPark}\n"
       "        children:\n"
       "          - {name: CarPark, position: [0, 0.2, 8], rotation: [0, 180, 0]}\n"
@@ -224,7 +226,8 @@ std::string StuntWorld::scene_text() {
       "      - name: Diving\n"
       "        active: false\n"
       "        components:\n"
-      "          - {type: DivingCam, robot: MegaRamp/Robot, landing: MegaRamp/Landing, ambulance: MegaRamp/Diving/Carrier,\n"
+      "          - {type: DivingCam, robot: MegaRamp/Robot, landing: MegaRamp/Landing,\n"
+      "             ambulance: MegaRamp/Diving/Carrier,\n"
       "             cam: MegaRamp/Diving/Camera, forward: false, left: false}\n"
       "        children:\n"
       "          - {name: Carrier, position: [0, 60, 0]}\n"
