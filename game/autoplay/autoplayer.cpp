@@ -56,7 +56,9 @@ Autoplayer::Autoplayer(engine::World& world, Print print)
 
 void Autoplayer::say(const std::string& what) {
   char head[64];
-  std::snprintf(head, sizeof head, "autoplay: t=%.1f step %d: ", world_.time().game_time, step_);
+  // A stunt level has no treatment steps: its player counts its own.
+  if (step_ < 0) std::snprintf(head, sizeof head, "autoplay: t=%.1f ", world_.time().game_time);
+  else std::snprintf(head, sizeof head, "autoplay: t=%.1f step %d: ", world_.time().game_time, step_);
   print_(head + what);
 }
 
