@@ -40,6 +40,8 @@ const char* usage() {
          "                        the complete panel, 1 on the fail panel or a time-out (--seconds, default 1200\n"
          "                        a level)\n"
          "  --autoplay-levels N   the bot plays N levels in a row, pressing Next on each complete panel\n"
+         "  --autoplay-watch      the bot watches each level's cut scene instead of skipping it, answers\n"
+         "                        the call when the phone rings, then plays on\n"
          "  --dump FILE --at S    write the live world at S seconds as YAML (repeatable)\n"
          "  --screenshot FILE --at S\n"
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
@@ -89,6 +91,9 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.fixed_frames = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
+    } else if (arg == "--autoplay-watch") {
+      out.autoplay = true;
+      out.autoplay_watch = true;
     } else if (arg == "--autoplay-levels") {
       if (!value(i, arg, v)) return false;
       if (!parse_int(v, out.autoplay_levels) || out.autoplay_levels < 1 || out.autoplay_levels > 1000) {

@@ -35,6 +35,7 @@ struct Options {
   bool check_data = false;
   std::string input_file;
   bool autoplay = false;            // headless: a bot plays the rescue level; exit 0 on the complete panel
+  bool autoplay_watch = false;      // the bot watches the cut scenes and answers the call instead of skipping
   int autoplay_levels = 1;          // levels the bot plays in a row, pressing Next on each complete panel
   std::vector<DumpRequest> dumps;
   std::vector<ScreenshotRequest> screenshots;

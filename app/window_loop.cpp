@@ -272,7 +272,10 @@ int run_windowed(Options options) {
       std::printf("%s\n", line.c_str());
       if (shots) shots->on_line(line, game.options(), world.time().real_time);
     });
-  if (bot) bot->set_levels(game.options().autoplay_levels);
+  if (bot) {
+    bot->set_levels(game.options().autoplay_levels);
+    if (game.options().autoplay_watch) bot->watch_cut_scenes();
+  }
   // The player's settings, read at start, applied now and whenever they change.
   engine::SettingsFollower follower;
   std::vector<engine::PlatformEvent> events;

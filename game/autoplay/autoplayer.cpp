@@ -113,7 +113,7 @@ void Autoplayer::act() {
     fly_decided_for_ = guide.target;
     fly_ = always_fly_ || fly_there(*guide.body, *guide.target);
   }
-  const ButtonPress press = press_shown_button(m, fly_ && can_fly);
+  const ButtonPress press = press_shown_button(m, fly_ && can_fly, watch_);
   if (press.kind == ButtonPress::Kind::Tapped) say("tap " + press.what);
   if (press.kind == ButtonPress::Kind::Held) say("hold " + press.what);
   if (press.kind == ButtonPress::Kind::Tapped || press.kind == ButtonPress::Kind::Held) guide = guide_target(m);

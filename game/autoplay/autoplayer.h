@@ -48,6 +48,10 @@ class Autoplayer {
   // the road is missing or far longer than the straight line.
   void fly_to_pick_up() { always_fly_ = true; }
 
+  // Watches each level's cut scene to its end instead of skipping it, and
+  // answers the call when its button shows.
+  void watch_cut_scenes() { watch_ = true; }
+
   // Levels to play in a row (>= 1); Next is pressed on each complete panel,
   // the last one's too when more than one is asked for.
   void set_levels(int count) { levels_ = count < 1 ? 1 : count; }
@@ -103,6 +107,7 @@ class Autoplayer {
   engine::Ref<engine::GameObject> fly_decided_for_;
   bool fly_ = false;
   bool always_fly_ = false;
+  bool watch_ = false;
 
   engine::Ref<engine::CharacterController> hero_;
   engine::Ref<engine::CarController> car_controller_;

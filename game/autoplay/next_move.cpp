@@ -36,6 +36,17 @@ ButtonPress press(engine::GameObject* object, std::string_view what) {
   return button->click() ? ButtonPress{ButtonPress::Kind::Tapped, std::string(what)} : ButtonPress{};
 }
 
+// The call button is the object the level names or a button inside it (its panel).
+engine::GameObject* call_button(KX_GameManager& m) {
+  if (m.LevelCount < 0 || m.LevelCount >= static_cast<int>(m._ambulanceLevels.size())) return nullptr;
+  AmbulanceLevels* level = m._ambulanceLevels[m.LevelCount].get();
+  engine::GameObject* call = level ? level->CallButton.get() : nullptr;
+  if (!shown(call)) return nullptr;
+  if (call->get_component<engine::Button>()) return call;
+  auto* inside = call->get_component_in_children<engine::Button>();
+  return inside ? &inside->game_object() : nullptr;
+}
+
 }  // namespace
 
 Outcome shown_outcome() {
@@ -46,9 +57,13 @@ Outcome shown_outcome() {
   return Outcome::Playing;
 }
 
-ButtonPress press_shown_button(KX_GameManager& m, bool fly) {
-  if (shown(m.skipbutton.get()))
+ButtonPress press_shown_button(KX_GameManager& m, bool fly, bool watch) {
+  if (watch) {
+    if (engine::GameObject* call = call_button(m))
+      if (ButtonPress p = press(call, "call"); p.kind != ButtonPress::Kind::None) return p;
+  } else if (shown(m.skipbutton.get())) {
     if (ButtonPress p = press(m.skipbutton.get(), "skip"); p.kind != ButtonPress::Kind::None) return p;
+  }
   if (shown(m.InstructionPannel.get()))
     if (ButtonPress p = press(m.InstructionPannel->find_child("ConfirmButton"), "start");
         p.kind != ButtonPress::Kind::None)

@@ -20,15 +20,16 @@ enum class Outcome { Playing, Complete, Fail };
 Outcome shown_outcome();
 
 // One press of at most one shown button, as a finger would per frame, in
-// this order: the cut scene's skip, the briefing's start, the fly button
+// this order: the cut scene's skip (or, when `watch`ing the cut scene, the
+// level's call button once it shows), the briefing's start, the fly button
 // (only when `fly` is asked for), then whichever action button the level
 // shows. A hold button is pressed and kept down until the game hides it.
 struct ButtonPress {
   enum class Kind { None, Tapped, Held, StillHolding };
   Kind kind = Kind::None;
-  std::string what;  // "skip", "start", "fly" or the action button's name
+  std::string what;  // "skip", "call", "start", "fly" or the action button's name
 };
-ButtonPress press_shown_button(KX_GameManager& manager, bool fly);
+ButtonPress press_shown_button(KX_GameManager& manager, bool fly, bool watch = false);
 
 // The body that follows the guide arrow now.
 enum class Mover { None, Hero, GroundAmbulance, FlyingAmbulance };

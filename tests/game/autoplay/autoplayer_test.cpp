@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/rescue/kx_game_manager.h"
 #include "tests/game/hud/hud_world.h"
@@ -80,6 +82,39 @@ INSTANTIATE_TEST_SUITE_P(
                 {"driving to PickCollider", "hold SprayingButton", "walking to VlcCollider", "tap VlcButton",
                  "tap VlcButton", "tap VlcButton", "driving to DropCollider"}}),
     [](const testing::TestParamInfo<BotCase>& info) { return std::string(info.param.name); });
+
+// Watching, the bot leaves the skip button alone for as long as the cut scene
+// plays, and answers the call once (and only once) its button shows.
+TEST(AutoplayWatch, WaitsForTheCallInsteadOfSkipping) {
+  HudWorld w{true};
+  w.choose(1, 4);
+  w.start();
+  std::vector<std::string> lines;
+  game::Autoplayer bot(w.world, [&](const std::string& line) { lines.push_back(line); });
+  bot.watch_cut_scenes();
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      bot.act();
+      w.frames(1);
+    }
+  };
+  auto said = [&](std::string_view what) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+  };
+  run(300);
+  EXPECT_EQ(said("tap skip"), 0);
+  game::AmbulanceLevels& level = w.manager().current_level();
+  EXPECT_TRUE(level.CutScene->active_in_hierarchy());
+
+  // The scene shows its call panel: the button inside the level's call object.
+  engine::GameObject& call = *level.CallButton;
+  engine::GameObject& button = w.world.create_object("AnswerButton", &call);
+  button.add_component<engine::Button>().hide_on_click = true;
+  call.set_active(true);
+  run(30);
+  EXPECT_EQ(said("tap call"), 1);
+  EXPECT_FALSE(button.active_self());
+}
 
 }  // namespace
 }  // namespace rh_test
