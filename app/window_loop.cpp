@@ -23,6 +23,7 @@
 #include "game/autoplay/autoplayer.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"
+#include "game/stunts/stunt_game_manager.h"
 
 namespace app {
 
@@ -51,11 +52,22 @@ constexpr const char* kHelp =
     "F11\tfull screen\n"
     "F1\tshow or hide these keys";
 
-// True when `object` is part of what the running rescue level is about: the
-// hero, the ambulance it drives or flies, the level's own place (markers,
-// casualty, props), and the zones of its steps. What a screenshot of a level
-// must show some of.
+// True when `object` is part of what the running stunt level is about: its
+// course, the car driven and the robot on foot.
+bool belongs_to_stunt_level(const engine::GameObject& object) {
+  const game::StuntGameManager* stunt = game::StuntGameManager::instance.get();
+  if (!stunt || !stunt->is_live()) return false;
+  for (const engine::GameObject* o = &object; o; o = o->parent())
+    if (o == stunt->lvl.get() || o == stunt->mainCar.get() || o == stunt->robot.get()) return true;
+  return false;
+}
+
+// True when `object` is part of what the running level is about. A rescue
+// level: the hero, the ambulance it drives or flies, the level's own place
+// (markers, casualty, props), and the zones of its steps; a stunt level:
+// belongs_to_stunt_level. What a screenshot of a level must show some of.
 bool belongs_to_level(const engine::GameObject& object) {
+  if (belongs_to_stunt_level(object)) return true;
   const game::KX_GameManager* manager = game::KX_GameManager::instance.get();
   if (!manager) return false;
   const engine::GameObject* place = nullptr;

@@ -3,7 +3,8 @@
 # the gameplay scene at 1280x720 on a virtual X display (Xvfb) with Mesa's
 # software renderer, each for 10 s of real time: the cut scene is skipped and the ambulance driven
 # (so the in-play interface and its mini-map are on screen); then a stretch
-# late in City level 4, after the stand-up, played by the bot. The game
+# late in City level 4, after the stand-up, played by the bot, and a stunt
+# course driven by the bot. The game
 # prints its --frame-stats line: frame time percentiles (shown frame to shown
 # frame, and the work up to the end of the buffer swap) after a 2 s warm-up
 # (reported apart with its slowest frame: shaders compile and pictures go up
@@ -50,3 +51,6 @@ report "Jungle level 4" --set Mode=2 --set CurrentLevel2=4 --input "$tmp/input.y
 # back, the hero carrying the casualty and then the ambulance on its way.
 report "City level 4 after the stand-up (bot)" --set Mode=1 --set CurrentLevel=4 --autoplay \
   --frame-stats-from 29 --seconds 60
+# A stunt course: the bot drives the grand tour of Stunt level 14 (the mega
+# ramp, the loop, the big jump, the turns, the half-pipe and the finish).
+report "Stunt level 14 (bot)" --set Mode=3 --set CurrentLevel3=14 --autoplay --seconds 40

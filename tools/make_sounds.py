@@ -13,6 +13,8 @@ Writes, under SOUNDS_DIR (default: the content/sounds/ folder next to tools/),
     click.wav               a button click
     music_city_0..9.wav     city music loops: two bars each, major keys
     music_jungle_0..9.wav   jungle music loops: two bars each, pentatonic and minor
+    music_stunt_0..14.wav   stunt music loops: two bars each, fast, with a driving lead
+    car_engine.wav          a stunt car's engine idling at speed, a seamless loop
 
 The names are those of the sound catalogue (content/assets/assets.yaml). Every
 sound comes from the tables and one seeded generator, so the same script
@@ -137,6 +139,16 @@ def flute(hz, seconds):
             (math.sin(TAU * hz * i / RATE) + 0.15 * math.sin(TAU * 2 * hz * i / RATE)) for i in range(count)]
 
 
+def drive_lead(hz, seconds):
+    """A driven sawtooth: a few harmonics clipped softly, a rock lead."""
+    count = int(seconds * RATE)
+    out = []
+    for i in range(count):
+        x = sum(math.sin(TAU * hz * k * i / RATE) / k for k in range(1, 7))
+        out.append(envelope(i, count, 0.005, 1.6) * 0.55 * math.tanh(1.8 * x))
+    return out
+
+
 def bass(hz, seconds):
     """A round bass: a sine and its octave, decaying."""
     count = int(seconds * RATE)
@@ -182,7 +194,8 @@ def tom(noise):
     return out
 
 
-INSTRUMENTS = {"pluck": pluck, "marimba": marimba, "square": square_lead, "bell": bell, "flute": flute}
+INSTRUMENTS = {"pluck": pluck, "marimba": marimba, "square": square_lead, "bell": bell, "flute": flute,
+               "drive": drive_lead}
 DRUMS = {"kick": kick, "snare": snare, "hat": hat, "shaker": shaker, "tom": tom}
 
 # ---------------------------------------------------------------------------
@@ -202,6 +215,8 @@ PATTERNS = {
     "tribal": {"tom": [0, 3, 6, 10, 12], "shaker": list(range(0, 16, 2)), "kick": [0, 8]},
     "canopy": {"tom": [0, 7, 10], "shaker": list(range(16)), "snare": [12]},
     "river": {"kick": [0, 10], "tom": [4, 6, 14], "shaker": list(range(1, 16, 2))},
+    "rock": {"kick": [0, 6, 8, 10], "snare": [4, 12], "hat": list(range(0, 16, 2))},
+    "break": {"kick": [0, 3, 10], "snare": [4, 9, 12], "hat": list(range(16)), "tom": [14]},
 }
 
 # name, root (MIDI note of the key), scale, tempo (beats per minute), chords
@@ -229,6 +244,23 @@ JUNGLE_LOOPS = [
     ("music_jungle_7", 61, MINOR, 116, [0, 6, 5, 4], "marimba", "canopy", 38),
     ("music_jungle_8", 56, PENTATONIC_MINOR, 90, [0, 2, 0, 3], "flute", "river", 39),
     ("music_jungle_9", 63, DORIAN, 102, [0, 3, 6, 4], "marimba", "tribal", 40),
+]
+STUNT_LOOPS = [
+    ("music_stunt_0", 64, MINOR, 140, [0, 5, 3, 4], "drive", "rock", 51),
+    ("music_stunt_1", 57, DORIAN, 132, [0, 3, 4, 0], "square", "break", 52),
+    ("music_stunt_2", 62, MAJOR, 146, [0, 4, 5, 3], "drive", "drive", 53),
+    ("music_stunt_3", 59, MINOR, 136, [0, 6, 5, 4], "bell", "rock", 54),
+    ("music_stunt_4", 65, MAJOR, 150, [0, 3, 4, 4], "drive", "break", 55),
+    ("music_stunt_5", 61, PENTATONIC_MINOR, 128, [0, 3, 2, 4], "square", "drive", 56),
+    ("music_stunt_6", 55, MINOR, 144, [0, 5, 6, 4], "drive", "rock", 57),
+    ("music_stunt_7", 63, DORIAN, 138, [0, 4, 3, 0], "pluck", "break", 58),
+    ("music_stunt_8", 60, MAJOR, 152, [0, 5, 3, 4], "drive", "drive", 59),
+    ("music_stunt_9", 58, MINOR, 134, [0, 3, 6, 4], "square", "rock", 60),
+    ("music_stunt_10", 66, PENTATONIC_MINOR, 142, [0, 2, 3, 1], "drive", "break", 61),
+    ("music_stunt_11", 56, DORIAN, 130, [0, 6, 3, 4], "bell", "drive", 62),
+    ("music_stunt_12", 62, MINOR, 148, [0, 5, 2, 4], "drive", "rock", 63),
+    ("music_stunt_13", 67, MAJOR, 136, [0, 4, 1, 5], "square", "break", 64),
+    ("music_stunt_14", 53, MINOR, 156, [0, 3, 5, 4], "drive", "drive", 65),
 ]
 
 
@@ -366,6 +398,27 @@ def phone_ring():
     return normalise(out)
 
 
+def car_engine(rng):
+    """An engine at a steady speed: the firing at 55 Hz with its harmonics,
+    a slow throb and some low-passed rumble; one second of whole cycles, so
+    the loop is seamless."""
+    count = RATE
+    noise = Noise(rng)
+    rumble = noise.low_pass(noise.white(count), 300.0)
+    out = []
+    for i in range(count):
+        t = i / RATE
+        throb = 1.0 + 0.15 * math.sin(TAU * 5.0 * t)
+        tone = sum(math.sin(TAU * 55.0 * k * t + k) / k ** 1.3 for k in range(1, 9))
+        out.append(throb * (0.5 * math.tanh(1.5 * tone) + 0.6 * rumble[i]))
+    # The rumble's ends meet smoothly: cross-fade its last 20 ms into its first.
+    fade = int(0.02 * RATE)
+    for i in range(fade):
+        w = i / fade
+        out[count - fade + i] = (1.0 - w) * out[count - fade + i] + w * out[i]
+    return normalise(out, 0.6)
+
+
 def click(rng):
     """A short tick: a filtered noise transient and a high blip, 50 ms."""
     noise = Noise(rng)
@@ -386,6 +439,9 @@ def sounds():
     yield "phone_ring", phone_ring()
     yield "click", click(rng)
     for loop in CITY_LOOPS + JUNGLE_LOOPS:
+        yield loop[0], music_loop(*loop)
+    yield "car_engine", car_engine(random.Random(2031))
+    for loop in STUNT_LOOPS:
         yield loop[0], music_loop(*loop)
 
 

@@ -537,6 +537,7 @@ TEXTURES = {
 
 
 import sprites_vehicles  # noqa: E402,F401  the vehicle selection screen
+import sprites_stunts  # noqa: E402,F401  Stunt mode
 
 
 def main(argv):

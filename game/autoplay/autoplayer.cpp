@@ -11,6 +11,7 @@
 #include "engine/ui/touch_controls.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"
+#include "game/stunts/stunt_game_manager.h"
 
 namespace game {
 
@@ -48,11 +49,22 @@ T* cached(engine::Ref<T>& cache, engine::GameObject* object) {
 }  // namespace
 
 Autoplayer::Autoplayer(engine::World& world, Print print)
-    : world_(world), print_(std::move(print)), nav_(world.system<engine::NavigationSystem>()) {}
+    : world_(world),
+      print_(std::move(print)),
+      nav_(world.system<engine::NavigationSystem>()),
+      stunt_(world, [this](const std::string& what) { say_stunt(what); }) {}
 
 void Autoplayer::say(const std::string& what) {
   char head[64];
-  std::snprintf(head, sizeof head, "autoplay: t=%.1f step %d: ", world_.time().game_time, step_);
+  // A stunt level has no treatment steps: its player counts its own.
+  if (step_ < 0) std::snprintf(head, sizeof head, "autoplay: t=%.1f ", world_.time().game_time);
+  else std::snprintf(head, sizeof head, "autoplay: t=%.1f step %d: ", world_.time().game_time, step_);
+  print_(head + what);
+}
+
+void Autoplayer::say_stunt(const std::string& what) {
+  char head[48];
+  std::snprintf(head, sizeof head, "autoplay: t=%.1f ", world_.time().game_time);
   print_(head + what);
 }
 
@@ -78,7 +90,18 @@ void Autoplayer::act() {
   }
   if (const Outcome shown = outcome(); shown != Outcome::Playing) {
     let_go_except(Mover::None);
+    stunt_.let_go();
     end_of_level(*manager, shown);
+    return;
+  }
+  // In Stunt mode the rescue manager sleeps and the stunt manager runs the
+  // level; before the scene's first frame neither runs yet.
+  if (StuntGameManager* stunt = StuntGameManager::instance.get(); stunt && stunt->is_live()) {
+    stunt_.act(*stunt);
+    return;
+  }
+  if (!manager->is_live()) {
+    let_go_except(Mover::None);
     return;
   }
   KX_GameManager& m = *manager;

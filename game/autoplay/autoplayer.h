@@ -5,8 +5,9 @@
 // the level shows and where the guide arrow points (next_move.h), presses at
 // most one button, and steers the body that has to move: the hero on foot,
 // the ground ambulance or the flying ambulance. The physics makes every
-// contact. With more than one level to play it presses Next on each
-// complete panel and goes on.
+// contact. A Stunt mode level it plays with a StuntPlayer (stunt_player.h).
+// With more than one level to play it presses Next on each complete panel
+// and goes on.
 //
 //   game::Autoplayer bot(world, [](const std::string& line) { std::puts(line.c_str()); });
 //   while (!bot.finished()) { bot.act(); world.step_frame(1.f / 60.f); }
@@ -20,6 +21,7 @@
 #include "game/autoplay/foot_steering.h"
 #include "game/autoplay/front_end_moves.h"
 #include "game/autoplay/next_move.h"
+#include "game/autoplay/stunt_player.h"
 
 namespace engine {
 class Button;
@@ -66,6 +68,8 @@ class Autoplayer {
 
  private:
   void say(const std::string& what);
+  // A line of the stunt player: the time, then its own words.
+  void say_stunt(const std::string& what);
   // The complete or fail panel of the level `manager` runs: counted once,
   // then Next pressed when more levels are to come.
   void end_of_level(KX_GameManager& manager, Outcome shown);
@@ -93,6 +97,7 @@ class Autoplayer {
   FootSteering foot_;
   CarSteering car_;
   FlightSteering flight_;
+  StuntPlayer stunt_;
 
   // The phase: the step, who moves, and where to.
   int step_ = -1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every rescue level played by the bot in a window, looked at the way a
-# player sees it: a screenshot after each step the bot begins and at the
-# outcome panel (--screenshot-steps, the frames between neither drawn nor
+# Every level, the rescue levels and the stunt courses, played by the bot in
+# a window, looked at the way a player sees it: a screenshot after each step
+# the bot begins (a stunt course's steps: on foot, at the wheel, each
+# checkpoint and each stunt spot) and at the outcome panel (--screenshot-steps, the frames between neither drawn nor
 # paced, at a small window size so the whole table takes a few minutes).
 # Each picture must show a scene, not a nearly uniform view
 # (tools/picture_variety.py), and some of the level's own objects must be in
@@ -24,7 +25,7 @@ source "$HERE/../support/e2e.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 shots_root=${RH_KEEP_SHOTS:-$tmp/shots}
 
-# mode level: City 0..9, Jungle 0..9
+# mode level: City 0..9, Jungle 0..9, Stunt 0..14
 LEVELS="1 0
 1 1
 1 2
@@ -44,11 +45,27 @@ LEVELS="1 0
 2 6
 2 7
 2 8
-2 9"
+2 9
+3 0
+3 1
+3 2
+3 3
+3 4
+3 5
+3 6
+3 7
+3 8
+3 9
+3 10
+3 11
+3 12
+3 13
+3 14"
 
 play() {  # mode level -> pictures in $shots_root/mMlL, the run's lines in $tmp/mMlL.*
   local mode=$1 level=$2 name="m$1l$2" key=CurrentLevel
   [ "$mode" = 2 ] && key=CurrentLevel2
+  [ "$mode" = 3 ] && key=CurrentLevel3
   mkdir -p "$shots_root/$name"
   xvfb-run -a -s "-screen 0 1280x720x24" \
     "$BIN" --content "$CONTENT" --scene KX_GamePlay --autoplay --set Mode="$mode" --set "$key=$level" \
@@ -87,4 +104,4 @@ while read -r mode level; do
 done <<<"$LEVELS"
 
 [ "$failures" -eq 0 ] || { echo "FAIL: $failures level(s)"; exit 1; }
-echo "PASS: every step of every rescue level shows its scene"
+echo "PASS: every step of every level shows its scene"

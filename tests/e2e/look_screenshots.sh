@@ -50,7 +50,10 @@ EOF
 # loading overlay. The exit dialog's advert closes itself 2 s after the tap.
 # Every run plays in fixed frames (--fixed-frames), so a moment comes at the
 # same time on any machine: the showrooms' turn, the banner's pictures, and at
-# 20 s the bot's hero holding the heart-pump button on City level 1.
+# 20 s the bot's hero holding the heart-pump button on City level 1. In Stunt
+# mode: the diving intro's robot falling from the helicopter, the pick of
+# three cars, the bot's car in the air over the mega ramp's jump with the
+# hero spinning on the roof, and the finish's celebration.
 CASES="
 splash_privacy|Splash|||1.5
 menu_loading|KX_MainMenu|||2
@@ -70,6 +73,10 @@ city_drive|KX_GamePlay|Mode=1 CurrentLevel=4|start|4
 city_on_foot|KX_GamePlay|Mode=1 CurrentLevel=1|start|6
 jungle_drive|KX_GamePlay|Mode=2 CurrentLevel2=1|start|4
 city_heart_pump|KX_GamePlay|Mode=1 CurrentLevel=1|@autoplay|20
+stunt_diving|KX_GamePlay|Mode=3 CurrentLevel3=0||7
+stunt_car_choice|KX_GamePlay|Mode=3 CurrentLevel3=1||1.5
+stunt_jump|KX_GamePlay|Mode=3 CurrentLevel3=2|@autoplay|13.3
+stunt_finish|KX_GamePlay|Mode=3 CurrentLevel3=2|@autoplay|19
 "
 
 # The system GL and desktop-bus libraries keep allocations until exit; leaks

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# One rescue level played to the end by the autoplay bot in the real binary,
-# with the real physics making every contact: it must end on the complete
-# panel (exit 0), and the saved progress must hold the reward and the
-# unlock of the next level.
+# One level played to the end by the autoplay bot in the real binary, with
+# the real physics making every contact: it must end on the complete panel
+# (exit 0), the saved progress must hold the reward and the unlock of the
+# next level (the last level of the mode stays at the cap), and the level's
+# success event must have been sent once, with its number.
 #
 # With `watch` the bot watches the cut scene instead of skipping it
 # (--autoplay-watch): the scene itself must hand over to the briefing (the
 # bot never taps skip; it taps start once the briefing shows, after the
 # scene has played for a while).
 #
-#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9> [watch]
+#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2|3> <level> [watch]
+#
+# Mode 1 (City) and 2 (Jungle) have levels 0..9, mode 3 (Stunt) 0..14.
 set -u
 BIN=${1:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 CONTENT=${2:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
@@ -19,10 +22,14 @@ WATCH=${5:-}
 
 COINS_BEFORE=500
 REWARD=1800
-LAST_LEVEL=9
 LIMIT_S=900  # simulated real seconds; the longest level needs about 170
 
-if [ "$MODE" = 1 ]; then level_key=CurrentLevel lock_key=LevelLock; else level_key=CurrentLevel2 lock_key=LevelLock2; fi
+case "$MODE" in
+  1) level_key=CurrentLevel lock_key=LevelLock family=CityModeLevel last_level=9 ;;
+  2) level_key=CurrentLevel2 lock_key=LevelLock2 family=JungleModeLevel last_level=9 ;;
+  3) level_key=CurrentLevel3 lock_key=LevelLock3 family=StuntModeLevel last_level=14 ;;
+  *) echo "FAIL: no mode $MODE"; exit 1 ;;
+esac
 name="mode $MODE level $LEVEL"
 bot=--autoplay
 if [ "$WATCH" = watch ]; then bot=--autoplay-watch name="$name, cut scene watched"; fi
@@ -71,8 +78,20 @@ read_key() {
 }
 coins=$(read_key Coins)
 [ "$coins" = $((COINS_BEFORE + REWARD)) ] || fail "Coins is '$coins', expected $((COINS_BEFORE + REWARD))"
-want_lock=$((LEVEL + 1 > LAST_LEVEL ? LAST_LEVEL : LEVEL + 1))
+want_lock=$((LEVEL + 1 > last_level ? last_level : LEVEL + 1))
 lock=$(read_key "$lock_key")
 [ "$lock" = "$want_lock" ] || fail "$lock_key is '$lock', expected $want_lock"
+successes=$(grep -c "\"event\":\"Success_$family[0-9]*\"" "$tmp/events.jsonl")
+[ "$successes" = 1 ] || fail "$successes success events, expected one: $(grep -o 'Success_[A-Za-z]*[0-9]*' "$tmp/events.jsonl")"
+grep -q "\"event\":\"Success_$family$LEVEL\"" "$tmp/events.jsonl" ||
+  fail "no Success_$family$LEVEL event: $(grep -o 'Success_[A-Za-z]*[0-9]*' "$tmp/events.jsonl")"
+
+# A stunt course is driven through every one of its checkpoints.
+if [ "$MODE" = 3 ]; then
+  course="$CONTENT/resources/Level$LEVEL.yaml"
+  checkpoints=$(grep -c 'instance: parts/stunt_course/checkpoint.yaml' "$course")
+  passed=$(grep -c ' checkpoint .* passed' "$tmp/stdout")
+  [ "$passed" = "$checkpoints" ] || fail "$passed of the course's $checkpoints checkpoints passed"
+fi
 
 echo "PASS: $name: $(tail -n 1 "$tmp/stdout")"

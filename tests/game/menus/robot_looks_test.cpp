@@ -1,5 +1,5 @@
 // The robot hero's looks beyond the shop: the gameplay scene dresses the
-// hero for the ambulance chosen (and leaves a stunt level alone), the look
+// hero for the ambulance chosen (a stunt level for its own look), the look
 // chosen in the shop is the one worn in play, a stunt level's look comes
 // from its textureIndex, and the content check holds the lists to the sizes
 // the code indexes.
@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HeroLookInPlay,
                                          PlayCase{"NoModeYet3", 0, 3}),
                          rh_test::CaseName());
 
+// The ambulance's look stays off a stunt level's hero: it wears the look its
+// level names, from the stunt set's StuntRoboTextures.
 TEST(HeroLookInPlay, StuntModeLeavesTheLookToTheStuntLevel) {
   ShopWorld w;
   strip_robot(w);
@@ -89,7 +91,11 @@ TEST(HeroLookInPlay, StuntModeLeavesTheLookToTheStuntLevel) {
   w.start();
   ASSERT_TRUE(w.active("HeroLook")) << "the look's component ran, and did nothing";
   w.frames(5);
-  EXPECT_EQ(worn(w), Look{});
+  const auto* stunt = w.world.find_object_of_type<game::StuntRoboTextures>();
+  ASSERT_NE(stunt, nullptr) << "the stunt set has no StuntRoboTextures";
+  const int t = stunt->textureIndex[4];
+  EXPECT_EQ(worn(w), (Look{stunt->bodyTextures[t].name, stunt->headTextures[t].name}));
+  EXPECT_NE(worn(w), (Look{hero_look(w).bodyTextures[2].name, hero_look(w).headTextures[2].name}));
 }
 
 // Bought and chosen on the selection screen, worn by the hero of the next
