@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "engine/core/reflection.h"
+#include "game/cutscenes/cut_scene_steps.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/hero/robot_controller.h"
 #include "game/hud/fail_check.h"
@@ -100,6 +101,8 @@ void register_types() {
   register_component<ShowSwap>("ShowSwap");
   register_component<SwapBannerImages>("SwapBannerImages");
   register_component<CrossBannerCalling>("CrossBannerCalling");
+  // The cut scenes, the call and the cinematic cameras
+  cutscenes::register_types();
 }
 
 }  // namespace game
