@@ -41,6 +41,7 @@ void SceneWatch::on_object(const std::string& label, const std::string& path) {
 }
 
 double SceneWatch::now() const { return w.world.time().game_time - game0_; }
+double SceneWatch::real_now() const { return w.world.time().real_time - real0_; }
 
 void SceneWatch::sample() {
   for (Probe& p : probes_) {

@@ -44,7 +44,8 @@ class SceneWatch {
 
   // Steps frames until `game_s` game seconds have passed since the cut scene started.
   void run_until(double game_s);
-  double now() const;  // game seconds since the cut scene started
+  double now() const;       // game seconds since the cut scene started
+  double real_now() const;  // real seconds since the cut scene started
 
   const std::vector<WatchEvent>& events() const { return events_; }
   std::optional<double> time_of(const std::string& what) const;
