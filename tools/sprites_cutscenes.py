@@ -2,6 +2,8 @@
 and added to its tables (make_sprites imports this module):
 
     sprites/callImg      the call button: a phone handset on a green face
+    sprites/filmBtn      the main menu's way to the cut scenes: a clapper
+                         board on a teal face
     textures/car_paint   the crashing car's paint, undamaged: a clean blue
                          with a highlight band (the car's material wears it
                          as its main texture)
@@ -10,7 +12,7 @@ and added to its tables (make_sprites imports this module):
 Deterministic, Python 3 standard library only.
 """
 
-from make_sprites import GREEN, ICONS, TEXTURES, both, circle, glyph, polygon, ring, union
+from make_sprites import GREEN, ICONS, TEXTURES, both, circle, glyph, minus, polygon, rbox, ring, union
 
 
 def handset(cv):
@@ -25,7 +27,20 @@ def handset(cv):
         cv.fill(arc, (1.0, 1.0, 1.0, 0.95))
 
 
-ICONS.update({"callImg": (GREEN, handset)})
+def clapper(cv):
+    # The board, and its striped clapper raised at an angle above it.
+    board = rbox(40, 70, 120, 118, 6)
+    arm = polygon([(38, 52), (114, 34), (118, 50), (42, 68)])
+    stripes = union(*[polygon([(50 + k * 18, 48 - k * 4), (60 + k * 18, 46 - k * 4),
+                               (66 + k * 18, 60 - k * 4), (56 + k * 18, 62 - k * 4)]) for k in range(4)])
+    glyph(cv, board, minus(arm, stripes))
+    cv.fill(rbox(52, 82, 108, 88, 2), (0.1, 0.45, 0.5, 1.0))
+    cv.fill(rbox(52, 96, 92, 102, 2), (0.1, 0.45, 0.5, 1.0))
+
+
+TEAL = ((0.3, 0.8, 0.85, 1.0), (0.08, 0.45, 0.55, 1.0))
+
+ICONS.update({"callImg": (GREEN, handset), "filmBtn": (TEAL, clapper)})
 
 
 def car_paint(damaged, size=(64, 64)):

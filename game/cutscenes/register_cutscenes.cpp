@@ -4,6 +4,7 @@
 #include "game/cutscenes/cut_scene_reel.h"
 #include "game/cutscenes/cut_scene_steps.h"
 #include "game/cutscenes/incident_scenes.h"
+#include "game/cutscenes/scene_link.h"
 #include "game/cutscenes/shooting_scenes.h"
 #include "game/cutscenes/simple_cut_scenes.h"
 
@@ -35,6 +36,7 @@ void register_types() {
   register_component<CameraBomb>("CameraBomb");
   register_component<TowerCam>("TowerCam");
   register_component<CameraAnimation>("CameraAnimation");
+  register_component<SceneLink>("SceneLink");
 }
 
 }  // namespace game::cutscenes
