@@ -4,12 +4,18 @@
 # panel (exit 0), and the saved progress must hold the reward and the
 # unlock of the next level.
 #
-#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9>
+#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9> [watch call|nocall]
+#
+# With "watch" the bot watches the cut scene (--autoplay-watch): it must
+# never tap skip, and it must answer the call when the level's scene ends in
+# one ("call"), or go straight to the briefing the scene brings up ("nocall").
 set -u
 BIN=${1:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 CONTENT=${2:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 MODE=${3:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 LEVEL=${4:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
+WATCH=${5:-}
+CALL=${6:-}
 
 COINS_BEFORE=500
 REWARD=1800
@@ -17,7 +23,9 @@ LAST_LEVEL=9
 LIMIT_S=900  # simulated real seconds; the longest level needs about 170
 
 if [ "$MODE" = 1 ]; then level_key=CurrentLevel lock_key=LevelLock; else level_key=CurrentLevel2 lock_key=LevelLock2; fi
-name="mode $MODE level $LEVEL"
+name="mode $MODE level $LEVEL${WATCH:+ watching}"
+bot=--autoplay
+[ "$WATCH" = watch ] && bot=--autoplay-watch
 
 source "$(dirname "$0")/../../support/e2e.sh"
 fail() {
@@ -41,13 +49,21 @@ else
 fi
 
 # The level just unlocked, so completing it opens the next one.
-"$BIN" --headless --autoplay --content "$CONTENT" --data-dir "$tmp" --cache-dir "$cache" --scene KX_GamePlay \
+"$BIN" --headless "$bot" --content "$CONTENT" --data-dir "$tmp" --cache-dir "$cache" --scene KX_GamePlay \
   --seconds "$LIMIT_S" \
   --set Mode="$MODE" --set "$level_key=$LEVEL" --set "$lock_key=$LEVEL" --set Coins="$COINS_BEFORE" \
   >"$tmp/stdout" 2>"$tmp/stderr"
 status=$?
 [ "$status" -eq 0 ] || fail "rescuehero --autoplay exited with $status"
 grep -q '^autoplay: completed in ' "$tmp/stdout" || fail "no completion line"
+if [ "$WATCH" = watch ]; then
+  grep -q 'step 0: tap skip' "$tmp/stdout" && fail "the bot skipped the cut scene"
+  grep -q 'step 0: tap start' "$tmp/stdout" || fail "the briefing never came up"
+  case "$CALL" in
+    call) grep -q 'step 0: tap call' "$tmp/stdout" || fail "the call was never answered" ;;
+    nocall) grep -q 'step 0: tap call' "$tmp/stdout" && fail "a call was answered in a scene without one" ;;
+  esac
+fi
 if grep -q '^error' "$tmp/log.txt"; then
   fail "errors in the log: $(grep -m3 '^error' "$tmp/log.txt")"
 fi
