@@ -66,7 +66,8 @@ std::string flag(bool on) { return on ? "on" : "off"; }
 
 void call_panel(SceneWatch& s) {
   s.on("call", "CallCanvas/CallPanel/CallButton");
-  engine::Ref<engine::AudioSource> phone(s.w.object(s.root + "/CallCanvas/CallRingSound").get_component<engine::AudioSource>());
+  engine::Ref<engine::AudioSource> phone(
+      s.w.object(s.root + "/CallCanvas/CallRingSound").get_component<engine::AudioSource>());
   s.probe("ring", [phone] { return flag(phone && phone->is_playing()); });
 }
 
@@ -81,7 +82,8 @@ const std::map<int, Watcher>& watchers() {
          s.on("policeCar", "PoliceCar");
          s.on("policeMan", "PoliceMan");
          s.on("doctor", "DoctorMan");
-         engine::Ref<engine::AudioSource> crash(s.w.object(s.root + "/CrashSound").get_component<engine::AudioSource>());
+         engine::Ref<engine::AudioSource> crash(
+             s.w.object(s.root + "/CrashSound").get_component<engine::AudioSource>());
          s.probe("crash", [crash] { return flag(crash->is_playing()); });
          engine::Ref<engine::WaypointMover> police(&engine::require_component<engine::WaypointMover>(
              engine::Ref<engine::GameObject>(&s.w.object(s.root + "/PoliceCar"))));
@@ -177,7 +179,8 @@ const std::map<int, Watcher>& watchers() {
          s.probe("explosions", [world] { return std::to_string(count_roots(*world, "Explosion")); });
          engine::Ref<engine::GameObject> bomb_cam(&s.w.object(s.root + "/Jet/BombCam"));
          s.probe("count", [bomb_cam] { return std::to_string(bomb_cam->get_component<game::CameraBomb>()->count); });
-         s.probe("bombCamOn", [bomb_cam] { return bomb_cam->parent() ? bomb_cam->parent()->name() : std::string("-"); });
+         s.probe("bombCamOn",
+                 [bomb_cam] { return bomb_cam->parent() ? bomb_cam->parent()->name() : std::string("-"); });
          briefing(s);
        }},
   };

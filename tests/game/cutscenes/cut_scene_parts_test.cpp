@@ -313,8 +313,8 @@ TEST(CinematicCameras, TowerCamDoesNotSlideWhileFar) {
   while (glm::distance(camera.position(), target.position()) > 5.02f) {
     w.world.step_frame(0.002f);
     ASSERT_LT(std::hypot(camera.position().x, camera.position().y), 1e-3f)
-        << "slid while far, at " << w.world.time().game_time << " s, " << glm::distance(camera.position(), target.position())
-        << " m from the target";
+        << "slid while far, at " << w.world.time().game_time << " s, "
+        << glm::distance(camera.position(), target.position()) << " m from the target";
   }
   EXPECT_NEAR(w.world.time().game_time, 55.f / 8.f, 0.1) << "closing in at 8 m/s";
 }
