@@ -137,7 +137,7 @@ int GameApp::start() {
   const fs::path content_root = options_.content_dir.empty() ? shipped_content_dir() : fs::path(options_.content_dir);
   content_ = std::make_unique<engine::ContentLibrary>(*world_, content_root);
   systems_->animation().set_content_root(content_root);
-  content_->open();
+  const engine::Problems opened = content_->open();
   render_assets_ = std::make_unique<engine::RenderAssets>();
   for (const engine::Problem& p : render_assets_->load(content_root)) log.error(p.to_string());
   world_->add_system(render_assets_.get());
@@ -146,7 +146,9 @@ int GameApp::start() {
     if (audio_->open(content_root)) world_->add_system(audio_.get());
   }
   if (content_->scene_count() == 0) {
-    std::fprintf(stderr, "rescuehero: no scenes could be loaded from '%s'\n", content_root.c_str());
+    // The scene list's own problem says why (it is in the log too).
+    const std::string why = opened.empty() ? std::string() : ": " + opened.front().to_string();
+    std::fprintf(stderr, "rescuehero: no scenes could be loaded from '%s'%s\n", content_root.c_str(), why.c_str());
     return 2;
   }
   const int first = options_.scene.empty() ? 0 : scene_index(options_.scene, *content_);
@@ -160,7 +162,7 @@ int GameApp::start() {
   services_->statistics.set_clock([world] { return world->time().game_time; });
   services_->statistics.initialise(true);
   if (!world_->load_scene_now(first)) {
-    std::fprintf(stderr, "rescuehero: scene '%s' could not be loaded\n", options_.scene.c_str());
+    std::fprintf(stderr, "rescuehero: %s\n", scene_load_failure().c_str());
     return 2;
   }
   // The first scene's navigation mesh is part of loading it, not of its first frame.
@@ -186,9 +188,16 @@ bool GameApp::should_stop() const {
   return options_.seconds && world_->time().real_time + 1e-9 >= *options_.seconds;
 }
 
+std::string GameApp::scene_load_failure() const {
+  const std::string why = content_->load_failure().empty() ? "see the log" : content_->load_failure();
+  return "scene '" + world_->scene_name() + "' cannot be loaded: " + why;
+}
+
 void GameApp::frame(float real_seconds) {
   timeline_.play_due(*world_, world_->time().real_time);
   world_->step_frame(real_seconds);
+  // A scene that could not be loaded left an empty world: nothing to play.
+  if (!content_->load_failure().empty() && failure_.empty()) failure_ = scene_load_failure();
   write_due_dumps();
   services_->store.flush();  // writes a lock held back, once it is gone
 }
@@ -254,6 +263,18 @@ int GameApp::run_autoplay() {
   return bot.succeeded() ? 0 : 1;
 }
 
+engine::Problems check_content(const fs::path& root) {
+  // A catalogue file that is missing or refused is both the library's and
+  // its reader's problem: each is kept once.
+  engine::Problems problems;
+  engine::ProblemSink once(problems);
+  for (const engine::Problems& found :
+       {engine::ContentLibrary::check_all(root), engine::check_animations(root), engine::check_sounds(root),
+        engine::check_render_assets(root)})
+    for (const engine::Problem& p : found) once.add(p);
+  return problems;
+}
+
 int run_main(int argc, const char* const* argv) {
   Options options;
   std::string error;
@@ -268,13 +289,7 @@ int run_main(int argc, const char* const* argv) {
   if (options.check_data) {
     register_types();
     const fs::path root = options.content_dir.empty() ? shipped_content_dir() : fs::path(options.content_dir);
-    engine::Problems problems = engine::ContentLibrary::check_all(root);
-    const engine::Problems clips = engine::check_animations(root);
-    problems.insert(problems.end(), clips.begin(), clips.end());
-    const engine::Problems sounds = engine::check_sounds(root);
-    problems.insert(problems.end(), sounds.begin(), sounds.end());
-    const engine::Problems models = engine::check_models(root);
-    problems.insert(problems.end(), models.begin(), models.end());
+    const engine::Problems problems = check_content(root);
     for (const engine::Problem& p : problems) std::printf("%s\n", p.to_string().c_str());
     std::fprintf(stderr, "check-data: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
                  root.c_str());

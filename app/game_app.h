@@ -6,6 +6,7 @@
 
 #include "app/input_timeline.h"
 #include "app/options.h"
+#include "engine/scene/problems.h"
 
 namespace engine {
 class World;
@@ -35,8 +36,8 @@ class GameApp {
   void frame(float real_seconds);
   // The end of a run that would exit with `status`: saves what the progress
   // store still holds and closes it. 2, with one line on stderr naming the
-  // file and the reason, when saved progress was lost or a dump could not be
-  // written; else `status`.
+  // file and the reason, when saved progress was lost, a dump could not be
+  // written or a scene could not be loaded; else `status`.
   int finish(int status);
 
   engine::World& world() { return *world_; }
@@ -51,6 +52,8 @@ class GameApp {
   bool should_stop() const;
 
  private:
+  // "scene 'X' cannot be loaded: file:line: why", after a load that failed.
+  std::string scene_load_failure() const;
   // --watch: the content watch over the running scene, the catalogue's part included.
   void start_watch(const std::filesystem::path& content_root);
   void write_due_dumps();
@@ -69,8 +72,15 @@ class GameApp {
   std::unique_ptr<engine::AudioOutput> audio_;  // in a window only
   std::unique_ptr<engine::ContentWatch> watch_;  // with --watch
   InputTimeline timeline_;
-  std::string failure_;  // a dump that could not be written: the run stops and exits 2
+  // A dump that could not be written, a scene that could not be loaded: the
+  // run stops and exits 2.
+  std::string failure_;
 };
+
+// What --check-data prints: every problem of the content at `root` (scenes,
+// parts, stored objects, the catalogue and what it names, animations), each
+// once. Component types must be registered.
+engine::Problems check_content(const std::filesystem::path& root);
 
 // The engine's and the game's component types, registered once.
 void register_types();

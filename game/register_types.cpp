@@ -7,6 +7,7 @@
 #include "game/hud/fail_check.h"
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
+#include "game/jungle_scenes/register_jungle_scenes.h"
 #include "game/menus/button_click.h"
 #include "game/menus/change_bg.h"
 #include "game/menus/for_levels_unlock.h"
@@ -34,10 +35,22 @@
 #include "game/rescue/kx_game_manager.h"
 #include "game/rescue/working_check.h"
 #include "game/scene_utils/cross_banner_calling.h"
+#include "game/scene_utils/destroy_this.h"
 #include "game/scene_utils/map_components.h"
+#include "game/scene_utils/off_particles.h"
+#include "game/scene_utils/register_object_utilities.h"
+#include "game/scene_utils/rotate_bullet.h"
 #include "game/scene_utils/show_swap.h"
 #include "game/scene_utils/swap_banner_images.h"
+#include "game/stunts/all_audio_sources.h"
+#include "game/stunts/check_for_mode.h"
 #include "game/stunts/check_for_selection.h"
+#include "game/stunts/diving_intro.h"
+#include "game/stunts/end_point_check.h"
+#include "game/stunts/handle_tyre_grip.h"
+#include "game/stunts/hero_stunt.h"
+#include "game/stunts/reset_car_pos.h"
+#include "game/stunts/stunt_fail_check.h"
 #include "game/stunts/stunt_game_manager.h"
 
 namespace game {
@@ -101,6 +114,22 @@ void register_types() {
   register_component<ShowSwap>("ShowSwap");
   register_component<SwapBannerImages>("SwapBannerImages");
   register_component<CrossBannerCalling>("CrossBannerCalling");
+  // Stunt mode: the mode's dressing of the gameplay scene, the cars' and the
+  // courses' components, and the effects the courses use
+  register_component<CheckForMode>("CheckForMode");
+  register_component<HeroStunt>("HeroStunt");
+  register_component<HandleTyreGrip>("HandleTyreGrip");
+  register_component<EndPointCheck>("EndPointCheck");
+  register_component<StuntFailCheck>("StuntFailCheck");
+  register_component<DivingCam>("DivingCam");
+  register_component<Landing>("Landing");
+  register_component<ResetCarPos>("ResetCarPos");
+  register_component<AllAudioSources>("AllAudioSources");
+  register_component<OffParticles>("OffParticles");
+  register_component<DestroyThis>("DestroyThis");
+  register_component<RotateBullet>("RotateBullet");
+  register_jungle_scene_types();
+  register_object_utility_types();
   // The cut scenes, the call and the cinematic cameras
   cutscenes::register_types();
 }

@@ -2,28 +2,24 @@
 
 #include <charconv>
 
+#include "engine/core/document.h"
+#include "engine/scene/source_file.h"
+
 namespace engine {
 
 bool AnimYamlReader::parse(const std::string& text, YAML::Node& out) {
   try {
-    out = YAML::Load(text);
+    out = load_yaml(text);
     return true;
   } catch (const YAML::Exception& e) {
-    problems_.push_back({file_, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
+    problems_.push_back(yaml_problem(e, file_));
   }
   return false;
 }
 
-bool AnimYamlReader::parse_file(const std::string& path, YAML::Node& out) {
-  try {
-    out = YAML::LoadFile(path);
-    return true;
-  } catch (const YAML::BadFile&) {
-    problems_.push_back({file_, 0, "cannot be read"});
-  } catch (const YAML::Exception& e) {
-    problems_.push_back({file_, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
-  }
-  return false;
+bool AnimYamlReader::parse_file(const ContentRoot& root, const std::filesystem::path& path, YAML::Node& out) {
+  std::string text;
+  return read_content_text(root, path, file_, text, problems_) && parse(text, out);
 }
 
 void AnimYamlReader::error(const YAML::Node& at, const std::string& message) {

@@ -4,10 +4,12 @@
 // value untouched, so a reader can go on and report everything at once.
 #include <yaml-cpp/yaml.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "engine/core/content_root.h"
 #include "engine/core/math.h"
 #include "engine/scene/problems.h"
 
@@ -22,7 +24,9 @@ class AnimYamlReader {
 
   // Parses a whole document; false (with a problem) when it is not YAML.
   bool parse(const std::string& text, YAML::Node& out);
-  bool parse_file(const std::string& path, YAML::Node& out);
+  // The same for a file of the content root; false (with a problem) when the
+  // root refuses it (content_root.h) too.
+  bool parse_file(const ContentRoot& root, const std::filesystem::path& path, YAML::Node& out);
 
   void error(const YAML::Node& at, const std::string& message);
 

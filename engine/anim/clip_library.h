@@ -15,6 +15,7 @@
 
 #include "engine/anim/clip.h"
 #include "engine/anim/controller.h"
+#include "engine/core/content_root.h"
 #include "engine/scene/problems.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class ClipLibrary {
  public:
   ClipLibrary() = default;
   // `directory` is content/animations.
-  explicit ClipLibrary(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  explicit ClipLibrary(std::filesystem::path directory);
   ClipLibrary(const ClipLibrary&) = delete;
   ClipLibrary& operator=(const ClipLibrary&) = delete;
 
@@ -46,10 +47,12 @@ class ClipLibrary {
   const AnimationClip* clip(std::string_view name, Log& log);
   const AnimatorController* controller(std::string_view name, Log& log);
 
-  // Reads one file into `clip` / `controller`; `label` names it in problems.
-  static Problems read_clip_file(const std::filesystem::path& file, const std::string& label, AnimationClip& clip);
-  static Problems read_controller_file(const std::filesystem::path& file, const std::string& label,
-                                       AnimatorController& controller);
+  // Reads one file of the content root `root` into `clip` / `controller`;
+  // `label` names it in problems. A file the root refuses is not opened.
+  static Problems read_clip_file(const ContentRoot& root, const std::filesystem::path& file, const std::string& label,
+                                 AnimationClip& clip);
+  static Problems read_controller_file(const ContentRoot& root, const std::filesystem::path& file,
+                                       const std::string& label, AnimatorController& controller);
 
  private:
   template <class T>
@@ -58,6 +61,7 @@ class ClipLibrary {
   std::string label(const std::filesystem::path& file) const;
 
   std::filesystem::path directory_;
+  ContentRoot content_root_;  // the folder above directory_
   Table<AnimationClip> clips_;
   Table<AnimatorController> controllers_;
 };

@@ -15,6 +15,11 @@ int ClipPlayer::index_of(std::string_view name) const {
   return -1;
 }
 
+const std::string& ClipPlayer::file_of(const std::string& name) const {
+  auto it = clip_files.find(name);
+  return it == clip_files.end() ? name : it->second;
+}
+
 void ClipPlayer::report_once(const std::string& key, const std::string& message) {
   if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
   reported_.push_back(key);
@@ -33,7 +38,7 @@ void ClipPlayer::play(const std::string& name) {
     report_once("system", "no AnimationSystem in the world to play '" + name + "'");
     return;
   }
-  const AnimationClip* clip = system->library(world()).clip(name, log());
+  const AnimationClip* clip = system->library(world()).clip(file_of(name), log());
   if (!clip) return;  // the library logged it
   if (!registered_ && is_live()) system->join(*this);
   current_ = index;
@@ -58,7 +63,8 @@ bool ClipPlayer::is_playing(std::string_view name) const {
 
 const std::string& ClipPlayer::current_clip() const {
   static const std::string kNone;
-  return clip_ ? clip_->name : kNone;
+  if (!clip_ || current_ < 0 || static_cast<size_t>(current_) >= clips.size()) return kNone;
+  return clips[current_];
 }
 
 float ClipPlayer::time() const { return clip_ ? clip_->local_time(time_) : 0.f; }
@@ -138,6 +144,7 @@ void ClipPlayer::animate(float dt) {
 
 void ClipPlayer::reflect(TypeBuilder<ClipPlayer>& t) {
   t.field<&ClipPlayer::clips>("clips")
+      .field<&ClipPlayer::clip_files>("clip_files")
       .field<&ClipPlayer::play_on_enable>("play_on_enable")
       .op<&ClipPlayer::play>("play")
       .op<&ClipPlayer::stop>("stop");

@@ -9,6 +9,13 @@
 // them, so once per loop. It stops when it stops being live and starts
 // `play_on_enable` each time it becomes live. Clip speeds are kept per clip
 // and survive stopping and playing again.
+//
+// A clip is played under its name in `clips`; `clip_files` lets a name play
+// a file of another name, so models of different shapes each answer to the
+// same name with clips of their own:
+//   clips: [Walk, Death]
+//   clip_files: {Death: BearDeath}   # "Death" plays animations/BearDeath.yaml
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +30,7 @@ class AnimationSystem;
 class ClipPlayer : public Component {
  public:
   List<std::string> clips;     // the clips it may play, by name (content/animations/NAME.yaml)
+  std::map<std::string, std::string> clip_files;  // name in `clips` -> the clip file it plays
   std::string play_on_enable;  // "" = none
 
   // Plays the named clip from its start, stopping the one playing; a clip
@@ -33,7 +41,7 @@ class ClipPlayer : public Component {
   void stop();
   bool is_playing(std::string_view name) const;
   bool is_playing() const { return playing_; }
-  // The clip playing (or last played), "" when none.
+  // The name of the clip playing (or last played), "" when none.
   const std::string& current_clip() const;
   // Seconds into the playing clip.
   float time() const;
@@ -54,6 +62,8 @@ class ClipPlayer : public Component {
   friend class AnimationSystem;
 
   int index_of(std::string_view name) const;
+  // The clip file that `name` plays.
+  const std::string& file_of(const std::string& name) const;
   void report_once(const std::string& key, const std::string& message);
   void bind(const AnimationClip& clip);
   void apply_pose(float local_time);

@@ -15,12 +15,17 @@ int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Ma
 
 Problems SoundBank::load(const fs::path& content_root) {
   assets_dir_ = content_root / "assets";
+  content_root_ = ContentRoot(content_root);
   return read_catalogue(content_root,
                         [this](const YAML::Node& root, const std::string& label) { return read(root, label); });
 }
 
 Problems SoundBank::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
   assets_dir_ = assets_dir;
+  // The content root is the folder above the assets folder ("." included).
+  fs::path assets = fs::absolute(assets_dir).lexically_normal();
+  if (!assets.has_filename()) assets = assets.parent_path();
+  content_root_ = ContentRoot(assets.parent_path());
   return read_catalogue_text(yaml, label,
                              [this](const YAML::Node& root, const std::string& l) { return read(root, l); });
 }
@@ -37,8 +42,9 @@ Problems SoundBank::read(const YAML::Node& root, const std::string& label) {
       problems.push_back({label, line_of(file), "sound '" + name + "': the file is a path"});
       continue;
     }
-    const fs::path path = assets_dir_ / file.Scalar();
-    if (!fs::exists(path)) continue;  // reported by the catalogue's check
+    ContentRoot::Refusal why;
+    const fs::path path = content_root_.confine(assets_dir_ / file.Scalar(), why);
+    if (path.empty()) continue;  // reported by the catalogue's check
     auto clip = std::make_unique<SoundClip>();
     std::string error;
     if (!decode_sound_file(path, sample_rate_hz_, *clip, error)) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/audio/sound_clip.h"
+#include "engine/core/content_root.h"
 #include "engine/scene/problems.h"
 
 namespace YAML {
@@ -26,8 +27,9 @@ class SoundBank {
   explicit SoundBank(int sample_rate_hz = 0) : sample_rate_hz_(sample_rate_hz) {}
 
   // Decodes every sound of the content root's catalogue; returns the files
-  // that exist but cannot be decoded, as `file:line: message` (missing files
-  // are the catalogue's own check, engine/scene/content.cpp). What decodes is kept.
+  // that exist but cannot be decoded, as `file:line: message` (missing files,
+  // and files the content root refuses, which are never opened, are the
+  // catalogue's own check, engine/scene/content_open.cpp). What decodes is kept.
   Problems load(const std::filesystem::path& content_root);
   // Reads catalogue text as if it were `label` (tests, tools).
   Problems load_text(const std::string& yaml, const std::filesystem::path& assets_dir,
@@ -43,6 +45,7 @@ class SoundBank {
 
   int sample_rate_hz_ = 0;
   std::filesystem::path assets_dir_;
+  ContentRoot content_root_;
   // unique_ptr: voices on the audio thread hold clip pointers across loads.
   std::map<std::string, std::unique_ptr<SoundClip>, std::less<>> clips_;
 };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include <yaml-cpp/depthguard.h>
+
 namespace engine {
 
 // ---------------------------------------------------------------------------
@@ -100,8 +102,18 @@ namespace {
 
 Document::Document() : nodes_(1), parents_(1, 0) {}
 
+YAML::Node load_yaml(const std::string& text) {
+  try {
+    return YAML::Load(text);
+  } catch (const YAML::DeepRecursion& e) {
+    // yaml-cpp's own message is "bad file".
+    throw YAML::ParserException(e.mark, "nested too deeply: lists and maps more than " +
+                                            std::to_string(std::max(e.depth() - 1, 1)) + " levels deep");
+  }
+}
+
 Document Document::parse(std::string text) {
-  Document doc = from_yaml(YAML::Load(text));
+  Document doc = from_yaml(load_yaml(text));
   // Kept to parse again for DocNode::yaml, rather than the yaml-cpp tree.
   doc.yaml_.reset();
   doc.source_ = std::move(text);

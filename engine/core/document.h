@@ -34,6 +34,11 @@ namespace engine {
 
 enum class DocType : uint8_t { Null = 0, Scalar = 1, Sequence = 2, Map = 3 };
 
+// YAML::Load as content is parsed: lists and maps nested deeper than
+// yaml-cpp reads are a YAML::ParserException that says "nested too deeply"
+// (yaml-cpp's own says "bad file").
+YAML::Node load_yaml(const std::string& text);
+
 class Document;
 
 // A node of a Document, or an undefined node (what a lookup that finds
@@ -161,8 +166,8 @@ class Document {
   // A document of one null node, as YAML::Node() is.
   Document();
 
-  // The first document of `text`, parsed by yaml-cpp; throws what YAML::Load
-  // throws (YAML::ParserException with the mark of the fault), and
+  // The first document of `text`, parsed by load_yaml; throws what it throws
+  // (YAML::ParserException with the mark of the fault), and
   // YAML::Exception when the document is nested deeper than kMaxDepth or
   // holds more than kMaxNodes nodes.
   static Document parse(std::string text);

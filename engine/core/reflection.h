@@ -89,6 +89,7 @@ struct FieldInfo {
   // Appends to `path` and returns true when `address` is this field or inside it.
   bool (*locate)(const void* field, const void* address, std::string& path);
   size_t (*list_size)(const void* field);  // nullptr unless a list
+  const void* value_type = nullptr;        // which C++ type the field holds (field_value)
 };
 
 struct OperationInfo {
@@ -221,6 +222,12 @@ class TypeBuilder {
 
 template <class T>
 void register_component(const char* name);
+
+// The reflected field `name` of `component` when it holds a V; nullptr when
+// its type has no such field or the field holds another type. For code that
+// knows a component only by its type name (TypeRegistry::find).
+template <class V>
+V* field_value(Component& component, std::string_view name);
 
 }  // namespace engine
 

@@ -297,6 +297,9 @@ T* owner_cast(void* owner) {
   if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(owner));
   else return static_cast<T*>(owner);
 }
+// One address per field type: FieldInfo::value_type.
+template <class V>
+inline constexpr char kValueTag = 0;
 }  // namespace detail
 
 template <class T>
@@ -317,6 +320,7 @@ TypeBuilder<T>& TypeBuilder<T>::field(const char* name, FieldOptions options) {
   f.locate = [](const void* field, const void* address, std::string& path) {
     return Codec<V>::locate(*static_cast<const V*>(field), address, path);
   };
+  f.value_type = &detail::kValueTag<V>;
   f.list_size = nullptr;
   if constexpr (requires(const V& v) {
                   v.size();
@@ -379,6 +383,13 @@ TypeInfo& TypeOf<T>::mutable_info() {
 template <class T>
 T& GameObject::add_component() {
   return static_cast<T&>(add_component(TypeOf<T>::info()));
+}
+
+template <class V>
+V* field_value(Component& component, std::string_view name) {
+  const FieldInfo* f = component.type().field(name);
+  if (!f || f->value_type != &detail::kValueTag<V>) return nullptr;
+  return static_cast<V*>(f->access(&component));
 }
 
 template <class T>

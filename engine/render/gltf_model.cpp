@@ -1,6 +1,8 @@
 // load_gltf_model: tinygltf reads the file, this turns it into a ModelData.
 // The one translation unit that compiles tinygltf (its JSON reader is the
 // system's nlohmann/json); pictures are decoded by the renderer's stb_image.
+// Every file tinygltf reads (the model, its buffers and pictures) goes
+// through the content root's gate.
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
@@ -22,6 +24,47 @@ namespace engine {
 namespace {
 
 constexpr int kMaxNodeDepth = 64;  // deeper than any real model: a loop of children
+
+// tinygltf's file system, confined to the content root. tinygltf looks for a
+// buffer or picture beside the model, then in the working folder: only the
+// first place is content, the second is never looked at.
+struct ConfinedFiles {
+  const ContentRoot& root;
+  std::string beside;    // the model's folder and a '/', as tinygltf joins it to a URI
+  std::string refused;   // why the first URI refused was, for the load's error
+};
+
+bool confined_exists(const std::string& path, void* user) {
+  auto& files = *static_cast<ConfinedFiles*>(user);
+  if (path.rfind(files.beside, 0) != 0) return false;
+  ContentRoot::Refusal why;
+  if (!files.root.confine(path, why).empty()) return true;
+  // A missing file is tinygltf's to report ("File not found"); a refused one
+  // is named as the model wrote it, and nothing is said of what is there.
+  if (why != ContentRoot::Refusal::missing && files.refused.empty())
+    files.refused = "'" + path.substr(files.beside.size()) + "' " + ContentRoot::describe(why);
+  return false;
+}
+
+bool confined_read(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* user) {
+  const auto& files = *static_cast<const ConfinedFiles*>(user);
+  std::string bytes;
+  ContentRoot::Refusal why;
+  if (!files.root.read(path, bytes, why)) {
+    if (error) *error = ContentRoot::describe(why);
+    return false;
+  }
+  out->assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+// No '~' or '$VAR' expansion of a path written in content.
+std::string as_written(const std::string& path, void*) { return path; }
+
+bool never_write(std::string* error, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (error) *error = "models are only read";
+  return false;
+}
 
 // Decodes every picture as it is read, embedded or beside the file, to RGBA.
 bool decode_image(tinygltf::Image* image, const int index, std::string* error, std::string*, int, int,
@@ -271,20 +314,28 @@ class Flattener {
 
 }  // namespace
 
-bool load_gltf_model(const std::filesystem::path& file, ModelData& out, std::string& error) {
+bool load_gltf_model(const std::filesystem::path& file, const ContentRoot& root, ModelData& out, std::string& error) {
   out = ModelData{};
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "no such file";
+  ContentRoot::Refusal why;
+  if (root.confine(file, why).empty()) {
+    error = why == ContentRoot::Refusal::missing ? "no such file" : ContentRoot::describe(why);
     return false;
   }
+  const std::string path = file.string();
+  const size_t slash = path.find_last_of('/');
+  ConfinedFiles files{root, slash == std::string::npos ? std::string() : path.substr(0, slash + 1), {}};
   tinygltf::TinyGLTF reader;
+  reader.SetFsCallbacks({&confined_exists, &as_written, &confined_read, &never_write, &files});
   reader.SetImageLoader(&decode_image, nullptr);
   tinygltf::Model gltf;
   std::string warnings;
   const bool binary = file.extension() == ".glb";
   const bool read = binary ? reader.LoadBinaryFromFile(&gltf, &error, &warnings, file.string())
                            : reader.LoadASCIIFromFile(&gltf, &error, &warnings, file.string());
+  if (!files.refused.empty()) {
+    error = "buffer or image " + files.refused;
+    return false;
+  }
   if (!read) {
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     for (char& c : error)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/content_root.h"
 #include "engine/render/mesh_data.h"
 
 namespace engine {
@@ -39,8 +40,11 @@ struct ModelData {
   float radius_m = 0.f;  // from the model's origin to its farthest vertex
 };
 
-// Reads a .gltf or .glb file. False with a one-line reason in `error` when
-// the file is missing, does not parse or holds data the model cannot use.
-bool load_gltf_model(const std::filesystem::path& file, ModelData& out, std::string& error);
+// Reads a .gltf or .glb file of the content root `root`, with the buffers
+// and pictures it names beside it. False with a one-line reason in `error`
+// when the file is missing, does not parse or holds data the model cannot
+// use, or when it or a file it names is refused by `root` (out of it, not a
+// regular file, too large): such a file is never opened.
+bool load_gltf_model(const std::filesystem::path& file, const ContentRoot& root, ModelData& out, std::string& error);
 
 }  // namespace engine

@@ -50,37 +50,37 @@ Problem needs_file(const ModelEntry& entry, const std::string& label) {
   return {label, line_of(entry.value), "model '" + entry.name + "' needs a file: a .gltf or .glb path"};
 }
 
-bool read_model(const ModelEntry& entry, const fs::path& assets_dir, const std::string& label, ModelData& out,
-                Problems& problems) {
+// An asset file as the catalogue names it, relative to the assets folder:
+// its path when the content root lets it be read; else empty, with the
+// reason in `why`.
+fs::path asset_path(const ContentRoot& root, const fs::path& assets_dir, const std::string& file,
+                    ContentRoot::Refusal& why) {
+  return root.confine(assets_dir / file, why);
+}
+
+std::string refused_asset(const std::string& file, ContentRoot::Refusal why) {
+  return why == ContentRoot::Refusal::missing ? "no asset file '" + file + "'"
+                                               : "asset path '" + file + "' " + ContentRoot::describe(why);
+}
+
+bool read_model(const ModelEntry& entry, const fs::path& file, const ContentRoot& root, const std::string& label,
+                ModelData& out, Problems& problems) {
   std::string error;
-  if (load_gltf_model(assets_dir / entry.file.Scalar(), out, error)) return true;
+  if (load_gltf_model(file, root, out, error)) return true;
   problems.push_back({label, line_of(entry.file), "model '" + entry.name + "': '" + entry.file.Scalar() + "': " + error});
   return false;
 }
 
 }  // namespace
 
-Problems check_models(const fs::path& content_root) {
-  const fs::path file = catalogue_file(content_root);
-  const std::string label = catalogue_label(content_root);
-  if (!fs::exists(file)) return {};
-  Problems problems;
-  try {
-    const YAML::Node root = YAML::LoadFile(file.string());
-    for (const ModelEntry& entry : model_entries(root)) {
-      if (!entry.has_file) problems.push_back(needs_file(entry, label));
-      if (!entry.has_file || !fs::exists(content_root / "assets" / entry.file.Scalar())) continue;
-      ModelData model;
-      read_model(entry, content_root / "assets", label, model, problems);
-    }
-  } catch (const YAML::Exception&) {
-    // The content check reports a catalogue that does not parse.
-  }
-  return problems;
+Problems check_render_assets(const fs::path& content_root) {
+  RenderAssets assets;
+  return assets.load(content_root);
 }
 
 Problems RenderAssets::load(const fs::path& content_root) {
   assets_dir_ = content_root / "assets";
+  content_root_ = ContentRoot(content_root);
   return read_catalogue(content_root,
                         [this](const YAML::Node& root, const std::string& label) { return read(root, label); });
 }
@@ -89,13 +89,19 @@ Problems RenderAssets::reload(const fs::path& content_root) {
   for (const auto& m : materials_) m->reset();
   sprites_.clear();
   textures_.clear();
+  refused_textures_.clear();
   assets_dir_ = content_root / "assets";
+  content_root_ = ContentRoot(content_root);
   return read_catalogue(content_root,
                         [this](const YAML::Node& root, const std::string& label) { return read(root, label, false); });
 }
 
 Problems RenderAssets::load_text(const std::string& yaml, const fs::path& assets_dir, const std::string& label) {
   assets_dir_ = assets_dir;
+  // The content root is the folder above the assets folder ("." included).
+  fs::path assets = fs::absolute(assets_dir).lexically_normal();
+  if (!assets.has_filename()) assets = assets.parent_path();
+  content_root_ = ContentRoot(assets.parent_path());
   return read_catalogue_text(yaml, label,
                              [this](const YAML::Node& root, const std::string& l) { return read(root, l); });
 }
@@ -105,8 +111,15 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label, bo
   auto problem = [&](const YAML::Node& at, const std::string& message) {
     problems.push_back({label, line_of(at), message});
   };
-  auto check_file = [&](const YAML::Node& at, const std::string& file) {
-    if (!fs::exists(assets_dir_ / file)) problem(at, "no asset file '" + file + "'");
+  // A material's texture: a texture of the catalogue, or a file. False when
+  // it is neither, or a file the content root refuses (it is never opened).
+  auto usable_texture = [&](const YAML::Node& at, const std::string& texture) {
+    if (textures_.count(texture)) return true;
+    if (refused_textures_.count(texture)) return false;  // its file was reported with the texture
+    ContentRoot::Refusal why;
+    if (!asset_path(content_root_, assets_dir_, texture, why).empty()) return true;
+    problem(at, refused_asset(texture, why));
+    return why == ContentRoot::Refusal::missing;  // drawn plain until the file is there
   };
   if (!root.IsMap()) return problems;
 
@@ -119,6 +132,12 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label, bo
       if (!file) continue;
       if (!file.IsScalar()) {
         problem(file, std::string("a ") + kind + "'s file is a path");
+        continue;
+      }
+      // A file the content root refuses is never opened (the content library reports it).
+      ContentRoot::Refusal why;
+      if (asset_path(content_root_, assets_dir_, file.Scalar(), why).empty() && why != ContentRoot::Refusal::missing) {
+        if (std::string_view(kind) == "texture") refused_textures_.insert(entry.first.Scalar());
         continue;
       }
       files[entry.first.Scalar()] = file.Scalar();
@@ -147,8 +166,7 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label, bo
             problem(value, "material '" + name + "': texture is a texture name or a file");
             continue;
           }
-          m.set_main_texture(value.Scalar());
-          if (!textures_.count(value.Scalar())) check_file(value, value.Scalar());
+          if (usable_texture(value, value.Scalar())) m.set_main_texture(value.Scalar());
         } else if (key == "keywords") {
           if (!value.IsSequence()) {
             problem(value, "material '" + name + "': keywords is a list");
@@ -162,10 +180,8 @@ Problems RenderAssets::read(const YAML::Node& root, const std::string& label, bo
             problem(value, "material '" + name + "': textures maps slots to textures");
             continue;
           }
-          for (const auto& slot : value) {
-            m.set_texture(slot.first.Scalar(), slot.second.Scalar());
-            if (!textures_.count(slot.second.Scalar())) check_file(slot.second, slot.second.Scalar());
-          }
+          for (const auto& slot : value)
+            if (usable_texture(slot.second, slot.second.Scalar())) m.set_texture(slot.first.Scalar(), slot.second.Scalar());
         } else {
           problem(field.first, "material '" + name + "': unknown field '" + key + "'");
         }
@@ -181,12 +197,14 @@ void RenderAssets::read_models(const YAML::Node& root, const std::string& label,
       problems.push_back(needs_file(entry, label));
       continue;
     }
-    if (!fs::exists(assets_dir_ / entry.file.Scalar())) {
-      problems.push_back({label, line_of(entry.file), "no asset file '" + entry.file.Scalar() + "'"});
+    ContentRoot::Refusal why;
+    const fs::path file = asset_path(content_root_, assets_dir_, entry.file.Scalar(), why);
+    if (file.empty()) {
+      problems.push_back({label, line_of(entry.file), refused_asset(entry.file.Scalar(), why)});
       continue;
     }
     ModelData model;
-    if (!read_model(entry, assets_dir_, label, model, problems)) continue;
+    if (!read_model(entry, file, content_root_, label, model, problems)) continue;
     auto [at, added] = model_names_.try_emplace(entry.name, models_.size());
     if (added) models_.push_back(std::move(model));
     else models_[at->second] = std::move(model);

@@ -13,14 +13,18 @@
 //   material:  {name: {color: [r, g, b, a], texture: T, keywords: [K, ...],
 //                      textures: {slot: T}}}           see material.h
 //   model:     {name: {file: ../models/cone.gltf}}     glTF 2.0, read at load (model_data.h)
-// Files are relative to content/assets/.
+// Files are relative to content/assets/; one the content root refuses (out
+// of it, not a regular file, too large: engine/core/content_root.h) is never
+// opened.
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/content_root.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/model_data.h"
@@ -69,6 +73,8 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
   // A texture named in a material: a texture asset's file, or the file itself.
   std::filesystem::path texture_file(std::string_view texture) const;
   const std::filesystem::path& assets_dir() const { return assets_dir_; }
+  // What the files of the content may be (the catalogue's root).
+  const ContentRoot& content_root() const { return content_root_; }
   // Every picture file the sprites, textures and materials name, each once.
   std::vector<std::filesystem::path> picture_files() const;
 
@@ -84,12 +90,17 @@ class RenderAssets final : public WorldSystem, public SpriteArt {
   std::map<std::string, size_t, std::less<>> material_names_;
   std::map<std::string, std::string, std::less<>> sprites_;   // name -> file (only those with one)
   std::map<std::string, std::string, std::less<>> textures_;  // name -> file
+  std::set<std::string, std::less<>> refused_textures_;        // names whose file the content root refuses
+  ContentRoot content_root_;                                   // what the files named may be
   std::vector<ModelData> models_;
   std::map<std::string, size_t, std::less<>> model_names_;
 };
 
-// The catalogue's models whose file is there but does not read as a model,
-// as `assets.yaml:line: message` (the content check reports missing files).
-Problems check_models(const std::filesystem::path& content_root);
+// What `--check-data` adds for pictures, materials and models: what reading
+// the catalogue reports at start-up (entries the render assets cannot use,
+// material textures missing or refused, models that do not read), as
+// `assets.yaml:line: message`. A missing or refused `file:` is also the
+// content library's problem: the check prints each problem once.
+Problems check_render_assets(const std::filesystem::path& content_root);
 
 }  // namespace engine

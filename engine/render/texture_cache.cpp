@@ -41,15 +41,33 @@ void TextureCache::end_gpu() {
   white_ = 0;
 }
 
+namespace {
+// stbi_load of a regular file only: a FIFO or a device put in a picture's
+// place while the game runs is refused, never waited on (the catalogue's
+// files were checked when it was read).
+unsigned char* load_picture(const std::filesystem::path& file, int& width, int& height, const char*& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    why = std::filesystem::exists(file, ec) ? "not a regular file" : "no such file";
+    return nullptr;
+  }
+  int channels = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (!pixels) why = stbi_failure_reason();
+  return pixels;
+}
+}  // namespace
+
 GLuint TextureCache::get(const std::filesystem::path& file, bool repeat) {
   if (file.empty()) return white_;
   const std::string key = (repeat ? "r:" : "c:") + file.string();
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.id;
   Entry entry{white_, file, repeat, stamp_of(file)};
-  int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  int width = 0, height = 0;
+  const char* why = "";
+  unsigned char* pixels = load_picture(file, width, height, why);
   if (!pixels) {
-    if (log_) log_->error("render: cannot read the picture '" + file.string() + "': " + stbi_failure_reason());
+    if (log_) log_->error("render: cannot read the picture '" + file.string() + "': " + why);
   } else {
     entry.id = upload(width, height, pixels, repeat);
     stbi_image_free(pixels);
@@ -65,11 +83,12 @@ size_t TextureCache::refresh_files() {
     const FileStamp now = stamp_of(entry.file);
     if (now == entry.stamp) continue;
     entry.stamp = now;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(entry.file.c_str(), &width, &height, &channels, 4);
+    int width = 0, height = 0;
+    const char* why = "";
+    unsigned char* pixels = load_picture(entry.file, width, height, why);
     if (!pixels) {
-      if (log_) log_->error("render: cannot read the picture '" + entry.file.string() + "' again: " +
-                            stbi_failure_reason() + "; the last one stays");
+      if (log_) log_->error("render: cannot read the picture '" + entry.file.string() + "' again: " + why +
+                            "; the last one stays");
       continue;
     }
     if (entry.id == white_) entry.id = upload(width, height, pixels, entry.repeat);

@@ -46,8 +46,11 @@ bool UiRenderer::begin_gpu(bool gles, Log& log, TextureCache& textures, const Re
   batches_.reserve(256);
   lines_.reserve(64);
 
+  // The content's own font when it has one it may read (content_root.h), else the system's.
   std::filesystem::path font_file = kSystemFont;
-  if (assets && !assets->assets_dir().empty() && std::filesystem::exists(assets->assets_dir() / "fonts" / "default.ttf"))
+  ContentRoot::Refusal refused;
+  if (assets && !assets->assets_dir().empty() &&
+      !assets->content_root().confine(assets->assets_dir() / "fonts" / "default.ttf", refused).empty())
     font_file = assets->assets_dir() / "fonts" / "default.ttf";
   std::string font_error;
   if (!font_.load(font_file, font_error)) log.error("render: " + font_error + "; text is not drawn");

@@ -1,57 +1,20 @@
 #include "engine/scene/content.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
-#include <fstream>
 #include <utility>
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-namespace {
-int line_of(const YAML::Node& node) { return node.Mark().is_null() ? 0 : node.Mark().line + 1; }
-
-void add_parse_problem(const YAML::Exception& e, const std::string& label, Problems& problems) {
-  problems.push_back({label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg});
-}
-
-bool parse_file(const fs::path& file, const std::string& label, YAML::Node& out, Problems& problems) {
-  try {
-    out = YAML::LoadFile(file.string());
-    return true;
-  } catch (const YAML::BadFile&) {
-    problems.push_back({label, 0, "cannot be read"});
-  } catch (const YAML::Exception& e) {
-    add_parse_problem(e, label, problems);
-  }
-  return false;
-}
-
-// The file's bytes, read as YAML::LoadFile reads them: false only when it
-// cannot be opened (what yaml-cpp reports as a bad file).
-bool read_text(const fs::path& file, std::string& out) {
-  out.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.append(buffer, static_cast<size_t>(in.gcount()));
-  return true;
-}
-}  // namespace
-
-ContentLibrary::ContentLibrary(World& world, fs::path root) : world_(world), root_(std::move(root)) {}
+ContentLibrary::ContentLibrary(World& world, fs::path root)
+    : world_(world), root_(std::move(root)), content_root_(root_) {}
 
 ContentLibrary::~ContentLibrary() {
   if (world_.scene_source() == this) world_.set_scene_source(nullptr);
 }
 
-std::string ContentLibrary::label(const fs::path& file) const {
-  std::error_code ec;
-  const fs::path relative = fs::relative(file, root_.parent_path(), ec);
-  return ec || relative.empty() ? file.string() : relative.string();
-}
+std::string ContentLibrary::label(const fs::path& file) const { return content_root_.label(file); }
 
 ParseCache* ContentLibrary::parse_cache() {
   const DiskCache& cache = world_.disk_cache();
@@ -77,42 +40,10 @@ void ContentLibrary::log_problems(const Problems& problems) {
 }
 
 Problems ContentLibrary::open() {
+  content_root_ = ContentRoot(root_);
   Problems problems;
-  const fs::path list_file = root_ / "scenes" / "scenes.yaml";
-  YAML::Node list;
-  if (parse_file(list_file, label(list_file), list, problems)) {
-    const YAML::Node scenes = list["scenes"];
-    if (!scenes || !scenes.IsSequence()) {
-      problems.push_back({label(list_file), line_of(list), "expected a 'scenes' list"});
-    } else {
-      for (const auto& s : scenes) {
-        if (!s.IsMap() || !s["name"] || !s["file"]) {
-          problems.push_back({label(list_file), line_of(s), "a scene entry needs a name and a file"});
-          continue;
-        }
-        const fs::path file = root_ / "scenes" / s["file"].Scalar();
-        if (!fs::exists(file)) problems.push_back({label(list_file), line_of(s["file"]), "no scene file '" + s["file"].Scalar() + "'"});
-        scenes_.push_back({s["name"].Scalar(), file});
-      }
-    }
-  }
-  const fs::path assets_file = root_ / "assets" / "assets.yaml";
-  YAML::Node assets;
-  if (fs::exists(assets_file) && parse_file(assets_file, label(assets_file), assets, problems)) {
-    for (const auto& kind : assets) {
-      auto& names = assets_[kind.first.Scalar()];
-      if (!kind.second.IsMap()) {
-        problems.push_back({label(assets_file), line_of(kind.second), "expected a map of assets"});
-        continue;
-      }
-      for (const auto& entry : kind.second) {
-        names.insert(entry.first.Scalar());
-        const YAML::Node file = entry.second.IsMap() ? entry.second["file"] : YAML::Node();
-        if (file && file.IsScalar() && !fs::exists(root_ / "assets" / file.Scalar()))
-          problems.push_back({label(assets_file), line_of(file), "no asset file '" + file.Scalar() + "'"});
-      }
-    }
-  }
+  read_scene_list(problems);
+  read_asset_names(problems);
   world_.set_scene_source(this);
   log_problems(problems);
   return problems;
@@ -156,10 +87,17 @@ GameObject* ContentLibrary::prototype(const fs::path& dir, const std::string& na
     return it->second.object.get();
   }
   const fs::path file = dir / (name + ".yaml");
+  std::error_code ec;
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
-      !fs::exists(file))
+      !fs::exists(fs::symlink_status(file, ec)))
     return nullptr;
-  const fs::path key = fs::weakly_canonical(file);
+  ContentRoot::Refusal why;
+  const fs::path key = content_root_.confine(file, why);
+  if (key.empty()) {
+    log_problems({{label(file), 0, ContentRoot::describe(why)}});
+    cache[name] = Prototype{};
+    return nullptr;
+  }
   for (const Reading& r : reading_)
     if (r.file == key) return nullptr;
   reading_.push_back({key, {}});
@@ -197,7 +135,18 @@ fs::path canonical_key(const fs::path& file) {
 }  // namespace
 
 const SourceFile& ContentLibrary::parsed(const fs::path& file) {
-  return parsed_canonical(canonical_key(file).string());
+  ContentRoot::Refusal why;
+  const fs::path key = content_root_.confine(file, why);
+  if (!key.empty()) return parsed_canonical(key.string());
+  // Refused: named as written (where a link leads is not told), never opened.
+  std::error_code ec;
+  const std::string written = fs::absolute(file, ec).lexically_normal().string();
+  auto it = parsed_.find(written);
+  if (it == parsed_.end()) {
+    const std::string named = label(file);
+    it = parsed_.emplace(written, SourceFile{file, named, Document(), {{named, 0, ContentRoot::describe(why)}}}).first;
+  }
+  return it->second;
 }
 
 const SourceFile& ContentLibrary::parsed_canonical(const std::string& key) {
@@ -213,30 +162,20 @@ SourceFile ContentLibrary::parse(const fs::path& key) {
   const fs::path relative = key.lexically_relative(*label_base_);
   SourceFile source{key, relative.empty() ? key.string() : relative.string(), Document(), {}};
   std::string text;
-  if (!read_text(key, text)) {
-    source.problems.push_back({source.label, 0, "cannot be read"});
-    return source;
-  }
+  if (!read_content_text(content_root_, key, source.label, text, source.problems)) return source;
   ParseCache* cache = parse_cache();
   if (cache && cache->find(key.string(), text, source.document)) return source;
-  try {
-    source.document = Document::parse(text);
-    if (cache) cache->keep(key.string(), text, source.document);
-  } catch (const YAML::Exception& e) {
-    add_parse_problem(e, source.label, source.problems);
-  }
+  // The text stays for the cache: parsing takes a copy.
+  if (parse_content_text(text, source.label, source.document, source.problems) && cache)
+    cache->keep(key.string(), text, source.document);
   return source;
 }
 
 const SourceFile* ContentLibrary::instance_file(const std::string& relative, std::string& error) {
   auto it = resolved_.find(relative);
   if (it == resolved_.end()) {
-    if (!real_root_) {
-      std::error_code ec;
-      real_root_ = fs::canonical(root_, ec);
-    }
     Resolved resolved;
-    resolved.file = resolve_content_file(root_, *real_root_, relative, resolved.error).string();
+    resolved.file = resolve_content_file(content_root_, relative, resolved.error).string();
     it = resolved_.emplace(relative, std::move(resolved)).first;
   }
   if (it->second.file.empty()) {
@@ -257,7 +196,7 @@ ReadOptions ContentLibrary::read_options() {
 void ContentLibrary::begin_load() {
   parsed_.clear();
   resolved_.clear();
-  real_root_.reset();
+  content_root_ = ContentRoot(root_);
   files_read_.clear();
   files_read_set_.clear();
 }
@@ -268,38 +207,42 @@ void ContentLibrary::note_read(const std::string& key, const fs::path& file) {
     if (std::find(r.files.begin(), r.files.end(), file) == r.files.end()) r.files.push_back(file);
 }
 
-Problems ContentLibrary::read_scene_file(const fs::path& file, bool place) {
+bool ContentLibrary::read_scene_file(const fs::path& file, bool place, Problems& problems) {
   const SourceFile& source = parsed(file);
-  Problems problems = source.problems;
-  if (problems.empty()) {
-    ReadOptions options = read_options();
-    options.place = place;
-    read_scene(world_, source.document, source.label, options, problems);
+  problems.insert(problems.end(), source.problems.begin(), source.problems.end());
+  if (!source.problems.empty()) return false;
+  if (const Problems wrong = not_a_scene(source.document, source.label); !wrong.empty()) {
+    problems.insert(problems.end(), wrong.begin(), wrong.end());
+    return false;
   }
-  return problems;
+  ReadOptions options = read_options();
+  options.place = place;
+  read_scene(world_, source.document, source.label, options, problems);
+  return true;
 }
 
 bool ContentLibrary::load_into(World& world, int index) {
+  load_failure_.clear();
   if (&world != &world_ || index < 0 || index >= scene_count()) return false;
   begin_load();
   recording_ = true;
-  Problems problems = read_scene_file(scenes_[static_cast<size_t>(index)].file, true);
+  const SceneEntry& entry = scenes_[static_cast<size_t>(index)];
+  Problems problems;
+  const bool loaded = entry.error.empty() && read_scene_file(entry.file, true, problems);
   recording_ = false;
+  // An entry without a file was logged by open().
+  if (!loaded) load_failure_ = entry.error.empty() ? problems.front().to_string() : entry.error;
   log_problems(problems);
   save_parse_cache();
-  return true;
+  return loaded;
 }
 
 Problems ContentLibrary::load_scene_text(const std::string& yaml, const std::string& file_label) {
   begin_load();
   recording_ = true;
   Problems problems;
-  try {
-    const Document doc = Document::parse(yaml);
-    read_scene(world_, doc, file_label, read_options(), problems);
-  } catch (const YAML::Exception& e) {
-    add_parse_problem(e, file_label, problems);
-  }
+  Document doc;
+  if (parse_content_text(yaml, file_label, doc, problems)) read_scene(world_, doc, file_label, read_options(), problems);
   recording_ = false;
   log_problems(problems);
   save_parse_cache();
@@ -312,11 +255,9 @@ Problems ContentLibrary::check_all(const fs::path& root) {
   Problems problems = library.open();
   scratch.log().clear();
   library.begin_load();
-  for (const SceneEntry& scene : library.scenes_) {
-    if (!fs::exists(scene.file)) continue;
-    Problems found = library.read_scene_file(scene.file, false);
-    problems.insert(problems.end(), found.begin(), found.end());
-  }
+  // Entries without a file to read were reported by open().
+  for (const SceneEntry& scene : library.scenes_)
+    if (scene.error.empty()) library.read_scene_file(scene.file, false, problems);
   // Stored objects and resources that no scene named are checked too.
   for (const char* dir : {"stored", "resources"}) {
     std::error_code ec;
@@ -344,8 +285,9 @@ Problems ContentLibrary::check_scene(const fs::path& root, std::string_view scen
     problems.push_back({library.label(root / "scenes" / "scenes.yaml"), 0,
                         "the scene list has no scene '" + std::string(scene) + "'"});
   } else {
-    Problems found = library.read_scene_file(library.scenes_[static_cast<size_t>(index)].file, false);
-    problems.insert(problems.end(), found.begin(), found.end());
+    const SceneEntry& entry = library.scenes_[static_cast<size_t>(index)];
+    // An entry without a file to read was reported by open().
+    if (entry.error.empty()) library.read_scene_file(entry.file, false, problems);
     for (const std::string& name : resources) library.load_resource(name);
   }
   library.recording_ = false;

@@ -14,7 +14,13 @@
 // (parse_cache.h) and a file whose bytes are unchanged is not parsed again:
 // the load is the same, objects and problems alike, with or without it.
 // Problems found while loading are logged as `file:line: message` and the
-// game carries on with what loaded.
+// game carries on with what loaded; a scene whose own file cannot be read
+// as a scene (refused, not YAML, no 'objects' list) does not load at all
+// (load_into is false, load_failure() says why).
+//
+// Every file is reached through the root's gate (engine/core/content_root.h):
+// a path that leads out of the root, or to anything but a regular file of
+// at most kMaxContentFileBytes, is a problem and is never opened.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,7 +59,11 @@ class ContentLibrary final : public SceneSource {
   std::string name_of(int index) const override;
   // The file of the scene at `index`; empty when there is none.
   std::filesystem::path file_of(int index) const;
+  // False, with the reason in load_failure(), when the scene's file cannot
+  // be read as a scene; the problems are logged either way.
   bool load_into(World& world, int index) override;
+  // Why the last load_into failed (`file:line: message`); empty after one that loaded.
+  const std::string& load_failure() const { return load_failure_; }
   GameObject* load_resource(std::string_view name) override;
 
   // A stored object's template, read on first use; nullptr when there is none.
@@ -85,6 +95,7 @@ class ContentLibrary final : public SceneSource {
   struct SceneEntry {
     std::string name;
     std::filesystem::path file;
+    std::string error;  // why the entry has no file to load (then `file` is empty)
   };
   // A stored object's template and the files it was made of.
   struct Prototype {
@@ -98,7 +109,12 @@ class ContentLibrary final : public SceneSource {
   };
   GameObject* prototype(const std::filesystem::path& dir, const std::string& name,
                         std::map<std::string, Prototype>& cache);
-  Problems read_scene_file(const std::filesystem::path& file, bool place);
+  // open(): the scene list and the names (and files) of the asset catalogue.
+  void read_scene_list(Problems& problems);
+  void read_asset_names(Problems& problems);
+  // Reads a scene file into the world, its problems added to `problems`;
+  // false when the file itself cannot be read as a scene.
+  bool read_scene_file(const std::filesystem::path& file, bool place, Problems& problems);
   // The file, parsed on its first use in this load.
   const SourceFile& parsed(const std::filesystem::path& file);
   // The same by its canonical path.
@@ -135,11 +151,12 @@ class ContentLibrary final : public SceneSource {
     std::string error;
   };
   std::unordered_map<std::string, Resolved> resolved_;
-  std::optional<std::filesystem::path> real_root_;  // the root's canonical path in this load (empty: none)
+  ContentRoot content_root_;  // the gate to root_, as the root was at open() or the start of this load
   std::optional<std::filesystem::path> label_base_;  // the canonical folder above the root: labels are relative to it
   std::unique_ptr<ParseCache> parse_cache_;
   bool recording_ = false;  // a scene load is under way: files used go to files_read_
   std::vector<std::filesystem::path> files_read_;
+  std::string load_failure_;
   std::unordered_set<std::string> files_read_set_;
 };
 

@@ -1,5 +1,9 @@
 #include "engine/scene/content_reader.h"
 
+#include <yaml-cpp/yaml.h>
+
+#include <exception>
+
 namespace engine {
 
 ContentReader::ContentReader(World& world, const std::string& file, const ReadOptions& options, Problems& problems)
@@ -84,8 +88,18 @@ void ContentReader::check_asset(DocNode at, std::string_view kind, const std::st
 // --- objects and components --------------------------------------------------
 
 GameObject* ContentReader::read_entry(DocNode node, GameObject* parent) {
-  if (node.is_map() && node["instance"]) return read_instance(node, parent);
-  return read_object(node, parent);
+  if (depth_ >= kMaxObjectDepth) {
+    // Once a load: every entry below the limit would say the same.
+    if (!too_deep_reported_)
+      problem(node, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                        " levels (children and instances together); the deeper ones are not read");
+    too_deep_reported_ = true;
+    return nullptr;
+  }
+  ++depth_;
+  GameObject* made = node.is_map() && node["instance"] ? read_instance(node, parent) : read_object(node, parent);
+  --depth_;
+  return made;
 }
 
 GameObject* ContentReader::read_object(DocNode node, GameObject* parent) {
@@ -200,7 +214,15 @@ void ContentReader::read_component(DocNode node, GameObject& o) {
 void ContentReader::load_field(const FieldInfo& f, DocNode value, Component& c) {
   component_ = c.type().name;
   field_ = f.name;
-  f.load(value, f.access(&c), *this);
+  // A codec written against yaml-cpp may throw on a value it did not expect:
+  // that is a problem of the value, and the rest of the file is read.
+  try {
+    f.load(value, f.access(&c), *this);
+  } catch (const YAML::Exception& e) {
+    error(value, e.msg);
+  } catch (const std::exception& e) {
+    error(value, e.what());
+  }
   field_.clear();
   component_.clear();
 }

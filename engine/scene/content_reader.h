@@ -82,6 +82,8 @@ class ContentReader final : public LoadContext {
   std::vector<std::string> chain_;  // the files being read, outermost first
   std::vector<LoadedComponent> components_;
   std::string field_, component_;
+  int depth_ = 0;  // of the entry being read, instances included
+  bool too_deep_reported_ = false;
 };
 
 }  // namespace engine

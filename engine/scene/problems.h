@@ -12,9 +12,25 @@ struct Problem {
   int line = 0;  // 1-based; 0 when the problem has no line
   std::string message;
 
+  // One line whatever the content quoted in it: control characters (a key
+  // with a newline in it) are written as \xNN.
   std::string to_string() const {
-    if (file.empty()) return message;
-    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+    const std::string text =
+        file.empty() ? message
+                     : (line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message);
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char c : text) {
+      if (c >= 0x20 && c != 0x7f) {
+        out += static_cast<char>(c);
+        continue;
+      }
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+    return out;
   }
 };
 

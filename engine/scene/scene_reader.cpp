@@ -6,21 +6,24 @@
 
 namespace engine {
 
+Problems not_a_scene(const Document& document, const std::string& file) {
+  const DocNode root = document.root();
+  if (!root.is_map() || !root["objects"]) return {{file, root.line(), "a scene needs an 'objects' list"}};
+  const DocNode list = root["objects"];
+  if (!list.is_sequence()) return {{file, list.line(), "expected a list of objects under 'objects'"}};
+  return {};
+}
+
 std::vector<GameObject*> read_scene(World& world, const Document& document, const std::string& file,
                                     const ReadOptions& options, Problems& problems) {
-  const DocNode root = document.root();
-  if (!root.is_map() || !root["objects"]) {
-    problems.push_back({file, root.line(), "a scene needs an 'objects' list"});
+  if (const Problems wrong = not_a_scene(document, file); !wrong.empty()) {
+    problems.insert(problems.end(), wrong.begin(), wrong.end());
     return {};
   }
+  const DocNode root = document.root();
   ContentReader reader(world, file, options, problems);
   reader.check_document_keys(root, "objects");
-  const DocNode list = root["objects"];
-  if (!list.is_sequence()) {
-    problems.push_back({file, list.line(), "expected a list of objects under 'objects'"});
-    return {};
-  }
-  std::vector<GameObject*> roots = reader.read_roots(list);
+  std::vector<GameObject*> roots = reader.read_roots(root["objects"]);
   reader.finish(roots);
   return roots;
 }

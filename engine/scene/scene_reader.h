@@ -41,6 +41,9 @@
 // in the outer file, and its paths go on through instances
 // ("Levels/BlockA/Door/Leaf"). Every problem is reported at the file and line
 // that hold it, each once however often its file is instanced.
+//
+// Objects nest at most kMaxObjectDepth levels, children and instances
+// counted together: deeper entries are a problem and are not read.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -51,6 +54,9 @@
 #include "engine/scene/source_file.h"
 
 namespace engine {
+
+// Deeper than any scene a person writes; the engine walks hierarchies by recursion.
+inline constexpr int kMaxObjectDepth = 64;
 
 struct ReadOptions {
   // Objects are created unplaced; `place` puts them in the scene afterwards
@@ -67,6 +73,9 @@ struct ReadOptions {
   std::function<const SourceFile*(const std::string& path, std::string& error)> instance_file;
 };
 
+// The problem that keeps `document` from being read as a scene (it has no
+// `objects:` list), or none.
+Problems not_a_scene(const Document& document, const std::string& file);
 // Reads a scene (`objects:` list) from a parsed document; returns the root objects.
 std::vector<GameObject*> read_scene(World& world, const Document& document, const std::string& file,
                                     const ReadOptions& options, Problems& problems);

@@ -1,22 +1,16 @@
 #include "engine/scene/source_file.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace fs = std::filesystem;
 
-namespace {
-// True when `inner` is `outer` or below it (both canonical).
-bool inside(const fs::path& inner, const fs::path& outer) {
-  auto [stop, rest] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-  (void)rest;
-  return stop == outer.end();
+std::string refused_content_path(const std::string& written, ContentRoot::Refusal why) {
+  const std::string quoted = "'" + written + "'";
+  if (why == ContentRoot::Refusal::missing) return "no content file " + quoted;
+  return "content path " + quoted + " " + ContentRoot::describe(why);
 }
-}  // namespace
 
-fs::path resolve_content_file(const fs::path& root, const fs::path& real_root, const std::string& relative,
-                              std::string& error) {
+fs::path resolve_content_file(const ContentRoot& root, const std::string& relative, std::string& error) {
   const std::string quoted = "'" + relative + "'";
   const fs::path written(relative);
   if (relative.empty()) {
@@ -36,28 +30,38 @@ fs::path resolve_content_file(const fs::path& root, const fs::path& real_root, c
     error = "content path " + quoted + " is not a .yaml file";
     return {};
   }
-  const fs::path file = root / normal;
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (!fs::exists(status)) {
-    error = "no content file " + quoted;
-    return {};
-  }
-  if (fs::is_directory(status)) {
-    error = "content path " + quoted + " is a folder, not a file";
-    return {};
-  }
-  if (!fs::is_regular_file(status)) {
-    error = "content path " + quoted + " is not a regular file";
-    return {};
-  }
-  std::error_code file_ec;
-  const fs::path real = fs::canonical(file, file_ec);
-  if (file_ec || real_root.empty() || !inside(real, real_root)) {
-    error = "content path " + quoted + " leads out of the content root";
-    return {};
-  }
+  ContentRoot::Refusal why;
+  fs::path real = root.confine(root.path() / normal, why);
+  if (real.empty()) error = refused_content_path(relative, why);
   return real;
+}
+
+bool read_content_text(const ContentRoot& root, const fs::path& file, const std::string& label, std::string& out,
+                       Problems& problems) {
+  ContentRoot::Refusal why;
+  if (root.read(file, out, why)) return true;
+  problems.push_back({label, 0, ContentRoot::describe(why)});
+  return false;
+}
+
+Problem yaml_problem(const YAML::Exception& e, const std::string& label) {
+  return {label, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg};
+}
+
+bool parse_content_text(std::string text, const std::string& label, Document& out, Problems& problems) {
+  try {
+    out = Document::parse(std::move(text));
+    return true;
+  } catch (const YAML::Exception& e) {
+    problems.push_back(yaml_problem(e, label));
+  }
+  return false;
+}
+
+bool read_content_document(const ContentRoot& root, const fs::path& file, const std::string& label, Document& out,
+                           Problems& problems) {
+  std::string text;
+  return read_content_text(root, file, label, text, problems) && parse_content_text(std::move(text), label, out, problems);
 }
 
 }  // namespace engine

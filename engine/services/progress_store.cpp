@@ -624,6 +624,26 @@ ProgressStore::Write ProgressStore::write_int(std::string_view key, int32_t valu
   return Write::kept;
 }
 
+ProgressStore::Write ProgressStore::write_ints(std::initializer_list<std::pair<std::string_view, int32_t>> values) {
+  std::string what;
+  for (const auto& [key, value] : values) what += (what.empty() ? "" : ", ") + in_quotes(key) + " = " + std::to_string(value);
+  if (!open_ || (!read_only_ && !write_)) {
+    log_.error("progress store: write " + what + " failed: the store is not open");
+    return Write::failed;
+  }
+  for (const auto& [key, value] : values) pending_.insert_or_assign(std::string(key), value);
+  if (read_only_) {
+    log_.error("progress store: write " + what + " not saved: " + file_.string() +
+               " cannot be written; kept until the game ends");
+    return Write::kept;
+  }
+  if (save_pending(settings_.lock_wait_ms) == SQLITE_OK) return Write::saved;
+  next_retry_s_ = wall_seconds() + settings_.retry_every_s;
+  log_.error("progress store: write " + what + " waits: " + file_.string() + ": " + pending_reason_ +
+             " (kept in memory, tried again later)");
+  return Write::kept;
+}
+
 int ProgressStore::save_pending(int wait_ms) {
   if (pending_.empty()) return SQLITE_OK;
   if (!write_) return SQLITE_MISUSE;

@@ -17,6 +17,7 @@
 // Other SQLite failures after opening are logged and never crash the game.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ class ProgressStore {
   bool has_key(std::string_view key);
   // Saved (committed and synced) before it returns, or kept and reported.
   Write write_int(std::string_view key, int32_t value);
+  // Several values in one transaction: all of them reach the disk or none
+  // does (a purchase: the coins paid and the vehicle owned). Kept together
+  // and reported like a single write when the store cannot take them now.
+  Write write_ints(std::initializer_list<std::pair<std::string_view, int32_t>> values);
   // Tries the writes kept in memory again, at most every retry_every_s; cheap
   // when there are none. The app calls it once a frame.
   void flush();

@@ -23,28 +23,6 @@ constexpr std::array<const char*, 3> kCarZones{"DrivingCar", "DrivingCar2", "Dri
 engine::OnScreenJoystick& player_joystick(const KX_GameManager& manager) { return *manager.PlayerJoystick; }
 engine::OnScreenButton& player_button(const KX_GameManager& manager) { return *manager.PlayerButton; }
 
-// The stunt manager is reached by its registered names: the car hand-over
-// uses only what the stunt level publishes, and a manager without it logs
-// one line instead of acting.
-void schedule_stunt_operation(engine::Component& caller, std::string_view operation, float seconds) {
-  StuntGameManager& stunt = *StuntGameManager::instance;
-  if (!stunt.type().operation(operation)) {
-    caller.log().info("StuntGameManager has no " + std::string(operation));
-    return;
-  }
-  stunt.call_later(operation, seconds);
-}
-
-void set_stunt_main_car(engine::Component& caller, std::string_view car_field) {
-  StuntGameManager& stunt = *StuntGameManager::instance;
-  const engine::FieldInfo* field = stunt.type().field(car_field);
-  if (!field) {
-    caller.log().info("StuntGameManager has no " + std::string(car_field));
-    return;
-  }
-  stunt.mainCar = *static_cast<engine::Ref<GameObject>*>(field->access(&stunt));
-}
-
 }  // namespace
 
 void RobotController::on_trigger_enter(engine::Collider& other) {
@@ -63,7 +41,7 @@ void RobotController::on_trigger_enter(engine::Collider& other) {
     engine::Animator& animator = *found;
     animator.set_layer_weight(0, 1.f);
     animator.play("StuntJump", 0);
-    schedule_stunt_operation(*this, "TransformIntoCar", 1.8f);
+    StuntGameManager::instance->call_later(&StuntGameManager::TransformIntoCar, 1.8f);
     return;
   }
   for (const char* car_zone : kCarZones)
@@ -98,10 +76,11 @@ void RobotController::finish_on_foot(GameObject& zone) {
 }
 
 void RobotController::choose_stunt_car(std::string_view tag) {
-  if (tag == "DrivingCar2") set_stunt_main_car(*this, "drivingCar2");
-  else if (tag == "DrivingCar3") set_stunt_main_car(*this, "drivingCar3");
+  StuntGameManager& stunt = *StuntGameManager::instance;
+  if (tag == "DrivingCar2") stunt.mainCar = stunt.drivingCar2;
+  else if (tag == "DrivingCar3") stunt.mainCar = stunt.drivingCar3;
   KX_GameManager::instance->fadingPanel->set_active(true);
-  schedule_stunt_operation(*this, "TransformIntoCar", 0.4f);
+  stunt.call_later(&StuntGameManager::TransformIntoCar, 0.4f);
   for (const char* car_zone : kCarZones)
     if (GameObject* car = world().find_with_tag(car_zone)) car->set_active(false);
 }

@@ -166,10 +166,13 @@ void KX_Ui_Handler::Resume() {
   }
   send_level_event("Resume", mode, "Resume");
 
-  // Driving the ground ambulance: its controls come back.
+  // Driving the ground ambulance: its controls come back. A stunt level
+  // hides the rescue hero and the flying ambulance too, but drives with
+  // controls of its own.
   KX_FlyingCarController* switcher = manager.flyController.get();
   engine::GameObject* flying = switcher ? switcher->MianFlyingAmbulance.get() : nullptr;
-  if (in_play && !manager.Player->active_in_hierarchy() && flying && !flying->active_in_hierarchy())
+  if (in_play && mode != kStuntMode && !manager.Player->active_in_hierarchy() && flying &&
+      !flying->active_in_hierarchy())
     manager.VehicleCanvas->set_active(true);
   world().set_time_scale(in_play ? 1.f : phase->time_scale);
 }

@@ -7,17 +7,24 @@
 #include "game/hud/kx_ui_handler.h"
 #include "game/progress/store.h"
 #include "game/rescue/kx_game_manager.h"
+#include "game/stunts/stunt_game_manager.h"
 
 namespace game {
 
-void TimerScript::on_start() {
-  // A stunt level's limit comes from the stunt manager's time list, which it
-  // does not have yet; until then a stunt level keeps the scene's timeCount.
-  if (store_of(*this).read_int("Mode") == 3) return;
-  timeCount = KX_GameManager::instance->current_level().Timer;
+void TimerScript::take_limit() {
+  if (store_of(*this).read_int("Mode") == 3) {
+    const StuntGameManager& stunt = *StuntGameManager::instance;
+    timeCount = stunt.time[stunt.currentLevel];
+  } else {
+    timeCount = KX_GameManager::instance->current_level().Timer;
+  }
 }
 
 void TimerScript::update() {
+  if (!limit_taken_) {
+    limit_taken_ = true;  // a limit that cannot be read is reported once
+    take_limit();
+  }
   KX_GameManager& manager = *KX_GameManager::instance;
   if (!manager.TimeCount) return;
   timeCount -= world().time().delta;

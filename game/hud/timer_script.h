@@ -4,9 +4,12 @@
 // game time, so it stands still at time scale 0 (a stunt pause); it stops in
 // every pause and after the level has ended, as those clear TimeCount.
 //
-// The limit is read once, when the timer is first activated: the level
-// record's Timer at the rescue manager's LevelCount. The rescue manager must
-// have started by then (it comes first in the scene).
+// The limit is read once, in the timer's first frame, before it first
+// counts: in Stunt mode the stunt manager's time at its currentLevel, in the
+// other modes the level record's Timer at the rescue manager's LevelCount.
+// Taking it in the first frame rather than at the timer's start leaves the
+// managers' own starts in that frame (the scene turns them on at its start,
+// after the timer became live) to set the level first.
 #include <string>
 
 #include "engine/core/reflection.h"
@@ -19,7 +22,6 @@ class TimerScript : public engine::Component {
   engine::Ref<engine::TextLabel> timerText;  // shows the whole seconds left
   float timeCount = 0.f;                     // seconds left
 
-  void on_start() override;
   void update() override;
 
   // Seconds as the label shows them: rounded to a whole number, halves away
@@ -29,6 +31,10 @@ class TimerScript : public engine::Component {
   static void reflect(engine::TypeBuilder<TimerScript>& t) {
     t.field<&TimerScript::timerText>("timerText").field<&TimerScript::timeCount>("timeCount");
   }
+
+ private:
+  void take_limit();
+  bool limit_taken_ = false;
 };
 
 }  // namespace game

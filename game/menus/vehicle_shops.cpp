@@ -65,9 +65,10 @@ void VehicleShop::buy_Cars() {
     call_later(&VehicleShop::textoff, kLowCashSeconds);
     return;
   }
-  store.write_int("Coins", coins - price);
+  // The coins paid and the vehicle owned are saved together or not at all.
+  if (c_no != 0) store.write_ints({{"Coins", coins - price}, {owned_key(keys().owned_prefix, c_no), 1}});
+  else store.write_int("Coins", coins - price);
   show_cash(coins - price);
-  if (c_no != 0) store.write_int(owned_key(keys().owned_prefix, c_no), 1);
   CarCheck();
 }
 

@@ -5,14 +5,15 @@
 # found before, kept as regression inputs), then for a bounded time from
 # those inputs, keeping what it finds in a scratch folder.
 #
-#   tests/fuzz/run.sh [SECONDS_PER_TARGET]    (default $RH_FUZZ_SECONDS, else 20; 0: the corpus only)
+#   tests/fuzz/run.sh [SECONDS_PER_TARGET]    (default $RH_FUZZ_SECONDS, else 60 s shared by
+#                                              all the targets; 0: the corpus only)
 #
 # Without clang++ or its libFuzzer runtime it says so and succeeds: the
 # fuzzers are optional tools (Debian's clang and libclang-rt-*-dev). A crash
 # leaves its input in build/fuzz/crashes/ and fails the run.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-seconds=${1:-${RH_FUZZ_SECONDS:-20}}
+seconds=${1:-${RH_FUZZ_SECONDS:-}}
 build=build/fuzz
 
 if ! command -v clang++ >/dev/null; then
@@ -37,6 +38,11 @@ if ! { cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ &&
 fi
 
 mkdir -p "$build/crashes"
+if [ -z "$seconds" ]; then
+  # A minute in all, whatever the number of targets.
+  targets=$(find "$build" -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x | wc -l)
+  seconds=$((60 / (targets > 0 ? targets : 1)))
+fi
 status=0
 for target in "$build"/fuzz_*; do
   [ -x "$target" ] || continue

@@ -4,11 +4,13 @@
 # panel (exit 0), and the saved progress must hold the reward and the
 # unlock of the next level.
 #
-#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9> [watch call|nocall]
+# With `watch` the bot watches the cut scene instead of skipping it
+# (--autoplay-watch): it never taps skip; it taps start once the briefing
+# shows, after the scene has played for a while. A City scene that ends in
+# the emergency call must have it answered ("call"); one that brings up the
+# briefing itself must not ("nocall").
 #
-# With "watch" the bot watches the cut scene (--autoplay-watch): it must
-# never tap skip, and it must answer the call when the level's scene ends in
-# one ("call"), or go straight to the briefing the scene brings up ("nocall").
+#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2> <level 0..9> [watch [call|nocall]]
 set -u
 BIN=${1:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 CONTENT=${2:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
@@ -23,9 +25,9 @@ LAST_LEVEL=9
 LIMIT_S=900  # simulated real seconds; the longest level needs about 170
 
 if [ "$MODE" = 1 ]; then level_key=CurrentLevel lock_key=LevelLock; else level_key=CurrentLevel2 lock_key=LevelLock2; fi
-name="mode $MODE level $LEVEL${WATCH:+ watching}"
+name="mode $MODE level $LEVEL"
 bot=--autoplay
-[ "$WATCH" = watch ] && bot=--autoplay-watch
+if [ "$WATCH" = watch ]; then bot=--autoplay-watch name="$name, cut scene watched"; fi
 
 source "$(dirname "$0")/../../support/e2e.sh"
 fail() {
@@ -57,8 +59,10 @@ status=$?
 [ "$status" -eq 0 ] || fail "rescuehero --autoplay exited with $status"
 grep -q '^autoplay: completed in ' "$tmp/stdout" || fail "no completion line"
 if [ "$WATCH" = watch ]; then
-  grep -q 'step 0: tap skip' "$tmp/stdout" && fail "the bot skipped the cut scene"
-  grep -q 'step 0: tap start' "$tmp/stdout" || fail "the briefing never came up"
+  grep -q ' tap skip$' "$tmp/stdout" && fail "the bot tapped skip"
+  start=$(grep -m1 -E '^autoplay: t=[0-9.]+ .*: tap start$' "$tmp/stdout" | sed -E 's/^autoplay: t=([0-9.]+) .*/\1/')
+  [ -n "$start" ] || fail "the briefing never showed"
+  awk -v t="$start" 'BEGIN { exit !(t >= 1.0) }' || fail "the briefing showed at $start s, before the cut scene played"
   case "$CALL" in
     call) grep -q 'step 0: tap call' "$tmp/stdout" || fail "the call was never answered" ;;
     nocall) grep -q 'step 0: tap call' "$tmp/stdout" && fail "a call was answered in a scene without one" ;;

@@ -280,5 +280,31 @@ objects:
   EXPECT_EQ(a.w.object("Dog/Arm").local_position(), held);
 }
 
+// Models of different shapes answer to one clip name, each with its own file.
+TEST(AnimClipPlayerFiles, ANamePlaysTheFileItsPlayerMapsItTo) {
+  AnimWorld a;
+  a.clip("BearDeath", "length: 1\ntracks: [{path: Body, position: [{t: 0, v: [0, 0, 0]}, {t: 1, v: [2, 0, 0]}]}]\n");
+  a.clip("DogDeath", "length: 1\ntracks: [{path: Body, position: [{t: 0, v: [0, 0, 0]}, {t: 1, v: [0, 0, 3]}]}]\n");
+  a.load(R"(
+objects:
+  - name: Bear
+    components: [{type: ClipPlayer, clips: [Death], clip_files: {Death: BearDeath}}]
+    children: [{name: Body}]
+  - name: Dog
+    components: [{type: ClipPlayer, clips: [Death], clip_files: {Death: DogDeath}}]
+    children: [{name: Body}]
+)");
+  for (const char* animal : {"Bear", "Dog"}) {
+    a.player(animal).set_speed("Death", 0.5f);
+    a.player(animal).play("Death");
+    EXPECT_TRUE(a.player(animal).is_playing("Death"));
+    EXPECT_EQ(a.player(animal).current_clip(), "Death");
+  }
+  a.w.game_seconds(1.0);  // half way at half speed
+  EXPECT_NEAR(a.w.object("Bear/Body").local_position().x, 1.f, 1e-3f);
+  EXPECT_NEAR(a.w.object("Dog/Body").local_position().z, 1.5f, 1e-3f);
+  EXPECT_TRUE(a.w.errors().empty()) << a.w.errors().front();
+}
+
 }  // namespace
 }  // namespace rh_test

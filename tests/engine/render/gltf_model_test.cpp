@@ -62,6 +62,7 @@ void expect_near(const Vec3& got, const Vec3& want, const std::string& what) {
 class GltfModelTest : public ::testing::Test {
  protected:
   fs::path file(const char* name) const { return dir.path() / name; }
+  ContentRoot root() const { return ContentRoot(dir.path()); }
   test_support::TempDir dir;
 };
 
@@ -73,7 +74,7 @@ TEST_F(GltfModelTest, ReadsATriangleIntoTheEngineFrameWithItsLook) {
     "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}], "scene": 0)");
   ModelData m;
   std::string error;
-  ASSERT_TRUE(load_gltf_model(file("tri.gltf"), m, error)) << error;
+  ASSERT_TRUE(load_gltf_model(file("tri.gltf"), root(), m, error)) << error;
   ASSERT_EQ(m.mesh.vertices.size(), 3u);
   ASSERT_EQ(m.mesh.indices.size(), 3u);
   // x mirrors into the left-handed frame; the triangle still faces +z.
@@ -103,8 +104,8 @@ TEST_F(GltfModelTest, ABinaryFileReadsAsItsTextTwin) {
   triangle_buffers().write_glb(file("tri.glb"), rest);
   ModelData text, binary;
   std::string error;
-  ASSERT_TRUE(load_gltf_model(file("tri.gltf"), text, error)) << error;
-  ASSERT_TRUE(load_gltf_model(file("tri.glb"), binary, error)) << error;
+  ASSERT_TRUE(load_gltf_model(file("tri.gltf"), root(), text, error)) << error;
+  ASSERT_TRUE(load_gltf_model(file("tri.glb"), root(), binary, error)) << error;
   ASSERT_EQ(binary.mesh.vertices.size(), text.mesh.vertices.size());
   for (size_t i = 0; i < text.mesh.vertices.size(); ++i)
     expect_near(binary.mesh.vertices[i].position, text.mesh.vertices[i].position, "corner " + std::to_string(i));
@@ -135,7 +136,7 @@ TEST_F(GltfModelTest, NodeTransformsPlaceEachCornerAndKeepTheFrontOut) {
                                                  R"(, "scenes": [{"nodes": [0]}])");
     ModelData m;
     std::string error;
-    ASSERT_TRUE(load_gltf_model(file("t.gltf"), m, error)) << error;
+    ASSERT_TRUE(load_gltf_model(file("t.gltf"), root(), m, error)) << error;
     expect_near(m.mesh.vertices[1].position, c.second_corner, "the second corner");
     expect_near(m.mesh.vertices[0].normal, c.front, "the normal");
     expect_near(facing(m, 0), c.front, "the winding");
@@ -153,7 +154,7 @@ TEST_F(GltfModelTest, EveryPrimitiveOfEveryShownNodeIsFlattenedIntoOneMesh) {
     "scenes": [{"nodes": [0]}])");
   ModelData m;
   std::string error;
-  ASSERT_TRUE(load_gltf_model(file("two.gltf"), m, error)) << error;
+  ASSERT_TRUE(load_gltf_model(file("two.gltf"), root(), m, error)) << error;
   ASSERT_EQ(m.surfaces.size(), 4u);
   EXPECT_EQ(m.mesh.vertices.size(), 12u);
   for (size_t i = 0; i < m.surfaces.size(); ++i) {
@@ -214,7 +215,7 @@ TEST_F(GltfModelTest, FilesThatCannotBeModelsAreRefusedWithAReason) {
     c.write(f);
     ModelData m;
     std::string error;
-    EXPECT_FALSE(load_gltf_model(f, m, error));
+    EXPECT_FALSE(load_gltf_model(f, root(), m, error));
     EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
@@ -230,7 +231,7 @@ TEST_F(GltfModelTest, TheShippedModelsReadAndEveryTriangleWindsAsItsNormalsFace)
     SCOPED_TRACE(entry.path().filename().string());
     ModelData m;
     std::string error;
-    ASSERT_TRUE(load_gltf_model(entry.path(), m, error)) << error;
+    ASSERT_TRUE(load_gltf_model(entry.path(), ContentRoot(RH_CONTENT_DIR), m, error)) << error;
     size_t inward = 0;
     for (size_t t = 0; t < m.mesh.indices.size(); t += 3) {
       const auto& v = m.mesh.vertices;
@@ -286,12 +287,8 @@ TEST_F(ModelCatalogueTest, LoadsTheGoodModelsAndReportsTheOthersWithTheirLines) 
   EXPECT_EQ(assets.model_at(static_cast<size_t>(assets.model_index("two"))).surfaces.size(), 2u);
   for (const char* name : {"gone", "broken", "nofile"}) EXPECT_EQ(assets.model_index(name), -1) << name;
 
-  // The content check: a model file that is there but does not read, or an
-  // entry without one; missing files are the content library's to report.
-  const std::vector<std::string> checked = lines(check_models(root()));
-  ASSERT_EQ(checked.size(), 2u);
-  EXPECT_EQ(checked[0], found[1]);
-  EXPECT_EQ(checked[1], found[2]);
+  // The content check reports what the game logs when it reads the catalogue.
+  EXPECT_EQ(lines(check_render_assets(root())), found);
 }
 
 TEST_F(ModelCatalogueTest, ARendererNamingAModelDrawsEachSurfaceLikeABuiltInMesh) {

@@ -557,6 +557,53 @@ TEST_F(ProgressStoreTest, WriteThatALockHoldsBackIsKeptReadBackAndSavedLater) {
   }
 }
 
+// A purchase is two values, the coins paid and the vehicle owned: they reach
+// the disk together or not at all, even when the second cannot be written.
+TEST_F(ProgressStoreTest, ValuesWrittenTogetherAreSavedAllOrNone) {
+  const engine::ProgressStoreSettings quick{.lock_wait_ms = 20, .retry_wait_ms = 5, .retry_every_s = 0.0,
+                                            .close_wait_ms = 20};
+  const fs::path file = store_file();
+  {
+    ProgressStore store(log, quick);
+    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_EQ(store.write_int("Coins", 5000), ProgressStore::Write::saved);
+    EXPECT_EQ(store.write_ints({{"Coins", 3000}, {"Owned1", 1}}), ProgressStore::Write::saved);
+    store.close();
+  }
+  EXPECT_EQ(on_disk(file, "Coins"), std::vector<std::string>{"3000"});
+  EXPECT_EQ(on_disk(file, "Owned1"), std::vector<std::string>{"1"});
+
+  // The second value is refused by the database: the first is not saved alone.
+  ASSERT_TRUE(run_sql(file, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Owned2' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  {
+    ProgressStore store(log, quick);
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_EQ(store.write_ints({{"Coins", 1000}, {"Owned2", 1}}), ProgressStore::Write::kept);
+    EXPECT_EQ(store.read_int("Coins"), 1000);  // the run goes on with the purchase
+    EXPECT_TRUE(log.contains("'Coins' = 1000, 'Owned2' = 1 waits"));
+    std::string problem;
+    EXPECT_FALSE(store.close(&problem));
+  }
+  EXPECT_EQ(on_disk(file, "Coins"), std::vector<std::string>{"3000"});
+  EXPECT_EQ(on_disk(file, "Owned2"), std::vector<std::string>{});
+
+  // Held back by a lock, both wait together and are saved together.
+  ASSERT_TRUE(run_sql(file, "DROP TRIGGER refuse"));
+  ProgressStore store(log, quick);
+  ASSERT_TRUE(store.open(dir.path()));
+  {
+    LockHolder lock(file);
+    EXPECT_EQ(store.write_ints({{"Coins", 1000}, {"Owned2", 1}}), ProgressStore::Write::kept);
+    EXPECT_EQ(store.unsaved_count(), 2u);
+    EXPECT_EQ(on_disk(file, "Coins"), std::vector<std::string>{"3000"});
+  }
+  store.flush();
+  EXPECT_EQ(store.unsaved_count(), 0u);
+  EXPECT_EQ(on_disk(file, "Coins"), std::vector<std::string>{"1000"});
+  EXPECT_EQ(on_disk(file, "Owned2"), std::vector<std::string>{"1"});
+}
+
 TEST_F(ProgressStoreTest, LockReleasedWithinTheWaitCostsNothing) {
   ProgressStore store(log);  // waits up to two seconds
   ASSERT_TRUE(store.open(dir.path()));

@@ -1,47 +1,16 @@
-// The hero's and the vehicles' small components, and the stunt contacts of
-// the robot while the stunt manager does not yet offer the car hand-over.
+// The hero's and the vehicles' small components.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/ui/touch_controls.h"
 #include "game/hero/robot_controller.h"
-#include "game/stunts/stunt_game_manager.h"
 #include "tests/game/hero/hero_world.h"
 
 namespace {
 
 using rh_test::HeroWorld;
 using rh_test::same_place;
-
-long log_count(engine::World& world, const std::string& line) {
-  const auto& lines = world.log().lines();
-  return std::count_if(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(line) != std::string::npos; });
-}
-
-class CarChoice : public testing::TestWithParam<const char*> {};
-
-TEST_P(CarChoice, HidesEveryCarZoneAndShowsTheFade) {
-  HeroWorld w;
-  w.choose_level(1, 1);
-  w.start();
-  w.manager().GamePlay();
-  w.world.create_object("StuntManager").add_component<game::StuntGameManager>();
-  for (const char* tag : {"DrivingCar", "DrivingCar2", "DrivingCar3"}) w.world.create_object(tag).set_tag(tag);
-  w.object("Hud/FadingPanel").set_active(false);
-  engine::GameObject& zone = w.object(GetParam());
-
-  w.touch(w.hero_collider(), HeroWorld::collider_of(zone, true));
-  EXPECT_TRUE(w.object("Hud/FadingPanel").active_self());
-  for (const char* tag : {"DrivingCar", "DrivingCar2", "DrivingCar3"})
-    EXPECT_FALSE(w.object(tag).active_self()) << tag;
-  EXPECT_EQ(log_count(w.world, "StuntGameManager has no TransformIntoCar"), 1);
-  EXPECT_TRUE(w.errors().empty()) << w.errors().front();
-}
-
-INSTANTIATE_TEST_SUITE_P(Zones, CarChoice, testing::Values("DrivingCar", "DrivingCar2", "DrivingCar3"));
 
 // Whatever set the binding before, it follows the joystick's visibility.
 class JoystickBinding : public testing::TestWithParam<bool> {};

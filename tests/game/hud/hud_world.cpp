@@ -49,6 +49,13 @@ const engine::DiskCache& nav_cache() {
   return cache;
 }
 
+// A stunt manager anywhere in the loaded scene, active or not.
+bool scene_has_stunt_manager(const engine::World& world) {
+  bool found = false;
+  world.for_each_object([&](engine::GameObject& o) { found = found || o.get_component<game::StuntGameManager>(); });
+  return found;
+}
+
 const char* level_key(int mode) {
   switch (mode) {
     case 1: return "CurrentLevel";
@@ -95,12 +102,19 @@ void HudWorld::choose(int mode, int level) {
 
 void HudWorld::load() {
   ASSERT_TRUE(world.load_scene_now(kGameplayScene));
-  if (read("Mode") == 3) {
+  if (read("Mode") == 3 && !scene_has_stunt_manager(world)) {
+    // A stand-in for the stunt manager the scene does not have yet: what the
+    // panels and the timer read of it, never started (a manager publishes
+    // itself when it wakes, enabled or not).
     engine::GameObject& car = world.create_object("StuntCar");
     car.add_component<engine::Rigidbody>();
-    auto& stunt = world.create_object("StuntManager").add_component<game::StuntGameManager>();
+    engine::GameObject& holder = world.create_object("StuntManager");
+    auto& stunt = holder.add_component<game::StuntGameManager>();
+    stunt.set_enabled(false);
     stunt.currentLevel = read("CurrentLevel3");
     stunt.mainCar = &car;
+    for (size_t level = 0; level < game::StuntGameManager::kLevels; ++level)
+      stunt.time.push_back(kStuntLimit + static_cast<float>(level));
   }
   events_at_start_ = services.statistics.sent().size();
   adverts_at_start_ = services.adverts.requests().size();
@@ -140,8 +154,10 @@ game::TimerScript& HudWorld::timer() {
 }
 
 engine::Rigidbody& HudWorld::stunt_car() {
-  auto* body = object("StuntCar").get_component<engine::Rigidbody>();
-  if (!body) throw std::runtime_error("StuntCar has no Rigidbody");
+  if (!game::StuntGameManager::instance) throw std::runtime_error("no stunt manager in the scene");
+  engine::GameObject* car = game::StuntGameManager::instance->mainCar.get();
+  auto* body = car ? car->get_component<engine::Rigidbody>() : nullptr;
+  if (!body) throw std::runtime_error("the stunt manager's mainCar has no Rigidbody");
   return *body;
 }
 

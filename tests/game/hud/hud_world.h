@@ -10,8 +10,10 @@
 //   w.click("Canvas/PauseButton");
 //   EXPECT_EQ(w.events_since_start(), (Events{"Pause_CityModeLevel3"}));
 //
-// In Stunt mode start() also puts a stunt manager in the scene, playing the
-// chosen level with a car ("StuntCar", carrying a Rigidbody) as mainCar.
+// In Stunt mode, while the shipped scene has no stunt manager of its own,
+// load() puts a stand-in in it (never started): playing the chosen level,
+// with a car ("StuntCar", carrying a Rigidbody) as mainCar and the limits
+// kStuntLimit + level in its time list.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -41,6 +43,7 @@ class HudWorld {
  public:
   static constexpr float kFrame = 1.f / 60.f;  // real seconds per frame
   static constexpr int kGameplayScene = 4;
+  static constexpr float kStuntLimit = 60.25f;  // seconds: the stand-in's limit of stunt level 0
 
   // With `simulate` off the physics runs no rigid-body simulation: bodies
   // stay where the game puts them and contacts are made by hand only.
@@ -71,6 +74,7 @@ class HudWorld {
   game::KX_GameManager& manager();
   game::KX_Ui_Handler& handler();
   game::TimerScript& timer();
+  // The Rigidbody of the stunt manager's mainCar.
   engine::Rigidbody& stunt_car();
   // A scene object by its path from a root, active or not; throws when absent.
   engine::GameObject& object(const std::string& path);

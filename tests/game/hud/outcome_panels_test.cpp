@@ -11,6 +11,7 @@
 #include "game/hud/kx_ui_handler.h"
 #include "game/hud/timer_script.h"
 #include "game/rescue/kx_game_manager.h"
+#include "game/stunts/stunt_game_manager.h"
 #include "tests/game/hud/hud_world.h"
 #include "tests/support/test_world.h"
 
@@ -159,10 +160,10 @@ TEST_P(HudPause, PausesThroughTheButtonAndResumesThroughThePanel) {
   const bool stunt = c.mode == 3;
   HudWorld w;
   w.choose(c.mode, c.level);
-  w.start();  // the rescue manager's cut scene runs at time scale 2
+  w.start();  // the rescue manager's cut scene runs at time scale 2; a stunt level at 1
   show_play_controls(w);
   const float scale = w.world.time_scale();
-  ASSERT_NE(scale, 1.f);
+  ASSERT_EQ(scale, stunt ? 1.f : 2.f);
 
   ASSERT_TRUE(w.click("Canvas/PauseButton"));
 
@@ -197,6 +198,21 @@ TEST_P(HudPause, PausesThroughTheButtonAndResumesThroughThePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, HudPause, kModes, rh_test::CaseName{});
+
+// A stunt level has its own driving controls: resuming one never shows the
+// ambulance's, although its hero and flying ambulance are both hidden.
+TEST(HudStuntResume, ShowsNoAmbulanceControls) {
+  HudWorld w;
+  w.choose(3, 6);
+  w.start();
+  ASSERT_FALSE(w.manager().Player->active_in_hierarchy());
+  ASSERT_FALSE(w.active("FlyingAmbulance"));
+  w.object("Canvas/VehicleCanvas").set_active(false);
+  w.handler().GamePause();
+  w.handler().Resume();
+  EXPECT_FALSE(w.active("Canvas/VehicleCanvas"));
+  EXPECT_TRUE(w.manager().TimeCount);
+}
 
 // Resume brings the driving controls back only while the ground ambulance is driven.
 struct ResumeCase {
@@ -385,7 +401,7 @@ TEST(HudStuntWithoutManager, PauseStillShowsThePanel) {
   HudWorld w;
   w.choose(3, 4);
   w.start();
-  w.world.destroy(w.object("StuntManager"));  // a stunt level without its manager
+  w.world.destroy(game::StuntGameManager::instance->game_object());  // a stunt level without its manager
 
   w.handler().GamePause();
 
