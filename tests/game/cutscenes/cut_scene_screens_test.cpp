@@ -3,10 +3,12 @@
 // main menu, and the incident scenes' edge cases in the gameplay scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "game/cutscenes/cut_scene_reel.h"
 #include "game/cutscenes/shooting_scenes.h"
@@ -133,6 +135,20 @@ TEST(CityCutScenes, OnDriversSwitchesTheCameraWithTheDriverDestroyed) {
   s.run_until(13.2);
   ASSERT_TRUE(s.time_of("cam=Cam3")) << s.story();
   EXPECT_NEAR(*s.time_of("cam=Cam3"), 13.0, 0.05);
+  EXPECT_EQ(s.w.errors(), std::vector<std::string>{});
+}
+
+// The crash itself is the scene data's: the red car meets the crash trigger
+// (Hitcar) as it strikes the blue car, which shows its driver trapped.
+TEST(CityCutScenes, TheCrashTriggerShowsTheTrappedDriver) {
+  SceneWatch s(0);
+  s.on("trapped", "BlueCar/DriverHurt");
+  s.run_until(20.0);
+  ASSERT_TRUE(s.time_of("trapped=on")) << s.story();
+  EXPECT_NEAR(*s.time_of("trapped=on"), 16.0, 0.5) << "as the cars meet";
+  const auto& lines = s.w.world.log().lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "hit In"), 1);
+  EXPECT_EQ(s.w.object(s.root + "/RedCar").get_component<engine::Animator>()->get_integer("Count"), 2);
   EXPECT_EQ(s.w.errors(), std::vector<std::string>{});
 }
 
