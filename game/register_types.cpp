@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "engine/core/reflection.h"
+#include "game/cutscenes/cut_scene_steps.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/hero/robot_controller.h"
 #include "game/hud/fail_check.h"
@@ -129,6 +130,8 @@ void register_types() {
   register_component<RotateBullet>("RotateBullet");
   register_jungle_scene_types();
   register_object_utility_types();
+  // The cut scenes, the call and the cinematic cameras
+  cutscenes::register_types();
 }
 
 }  // namespace game

@@ -538,6 +538,7 @@ TEXTURES = {
 
 import sprites_vehicles  # noqa: E402,F401  the vehicle selection screen
 import sprites_stunts  # noqa: E402,F401  Stunt mode
+import sprites_cutscenes  # noqa: E402,F401  the City cut scenes
 
 
 def main(argv):

@@ -6,11 +6,12 @@
 # success event must have been sent once, with its number.
 #
 # With `watch` the bot watches the cut scene instead of skipping it
-# (--autoplay-watch): the scene itself must hand over to the briefing (the
-# bot never taps skip; it taps start once the briefing shows, after the
-# scene has played for a while).
+# (--autoplay-watch): it never taps skip; it taps start once the briefing
+# shows, after the scene has played for a while. A City scene that ends in
+# the emergency call must have it answered ("call"); one that brings up the
+# briefing itself must not ("nocall").
 #
-#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2|3> <level> [watch]
+#   bash level.sh <path-to-rescuehero> <content-dir> <mode 1|2|3> <level> [watch [call|nocall]]
 #
 # Mode 1 (City) and 2 (Jungle) have levels 0..9, mode 3 (Stunt) 0..14.
 set -u
@@ -19,6 +20,7 @@ CONTENT=${2:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 MODE=${3:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 LEVEL=${4:?usage: level.sh <rescuehero> <content-dir> <mode> <level>}
 WATCH=${5:-}
+CALL=${6:-}
 
 COINS_BEFORE=500
 REWARD=1800
@@ -68,6 +70,10 @@ if [ "$WATCH" = watch ]; then
   start=$(grep -m1 -E '^autoplay: t=[0-9.]+ .*: tap start$' "$tmp/stdout" | sed -E 's/^autoplay: t=([0-9.]+) .*/\1/')
   [ -n "$start" ] || fail "the briefing never showed"
   awk -v t="$start" 'BEGIN { exit !(t >= 1.0) }' || fail "the briefing showed at $start s, before the cut scene played"
+  case "$CALL" in
+    call) grep -q 'step 0: tap call' "$tmp/stdout" || fail "the call was never answered" ;;
+    nocall) grep -q 'step 0: tap call' "$tmp/stdout" && fail "a call was answered in a scene without one" ;;
+  esac
 fi
 if grep -q '^error' "$tmp/log.txt"; then
   fail "errors in the log: $(grep -m3 '^error' "$tmp/log.txt")"

@@ -106,14 +106,18 @@ TEST(AutoplayWatch, WaitsForTheCallInsteadOfSkipping) {
   game::AmbulanceLevels& level = w.manager().current_level();
   EXPECT_TRUE(level.CutScene->active_in_hierarchy());
 
-  // The scene shows its call panel: the button inside the level's call object.
-  engine::GameObject& call = *level.CallButton;
-  engine::GameObject& button = w.world.create_object("AnswerButton", &call);
-  button.add_component<engine::Button>().hide_on_click = true;
-  call.set_active(true);
+  // The scene shows its call button at its end (62 game s after its cars
+  // set off); the bot answers it once, and the call plays.
+  engine::GameObject& button = *level.CallButton;
+  const double give_up = w.world.time().game_time + 90.0;
+  while (!button.active_in_hierarchy() && w.world.time().game_time < give_up) run(1);
+  ASSERT_TRUE(button.active_in_hierarchy());
+  EXPECT_EQ(said("tap call"), 0);
   run(30);
   EXPECT_EQ(said("tap call"), 1);
+  EXPECT_EQ(said("tap skip"), 0);
   EXPECT_FALSE(button.active_self());
+  EXPECT_TRUE(level.CutScene->active_in_hierarchy()) << "the call plays in the cut scene";
 }
 
 }  // namespace
