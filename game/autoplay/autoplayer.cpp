@@ -9,6 +9,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/touch_controls.h"
+#include "game/autoplay/scene_reads.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/rescue/kx_game_manager.h"
 #include "game/stunts/stunt_game_manager.h"
@@ -18,8 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kLongWayRatio = 1.6f;  // a road this many times the straight line is worth flying over
-
-bool shown(const engine::GameObject* object) { return object && object->active_in_hierarchy(); }
 
 // A joystick the player can steer with: shown and reading input.
 bool stick_works(const engine::OnScreenJoystick* stick) {
@@ -34,16 +33,6 @@ const char* verb(Mover mover) {
     case Mover::None: break;
   }
   return "waiting";
-}
-
-template <class T>
-T* cached(engine::Ref<T>& cache, engine::GameObject* object) {
-  if (!object) return nullptr;
-  T* known = cache.get();
-  if (known && &known->game_object() == object) return known;
-  T* found = object->get_component<T>();
-  cache = found;
-  return found;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "game/autoplay/scene_reads.h"
 #include "game/hero/kx_flying_car_controller.h"
 #include "game/hero/robot_controller.h"
 #include "game/hud/kx_ui_handler.h"
@@ -14,8 +15,6 @@
 namespace game {
 
 namespace {
-
-bool shown(const engine::GameObject* object) { return object && object->active_in_hierarchy(); }
 
 // What the arrow points at; a hidden arrow points nowhere unless `even_hidden`.
 engine::GameObject* arrow_target(const engine::Ref<engine::GameObject>& arrow_object, bool even_hidden) {

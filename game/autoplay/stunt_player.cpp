@@ -8,24 +8,13 @@
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/ui/button.h"
+#include "game/autoplay/scene_reads.h"
 #include "game/stunts/hero_stunt.h"
 #include "game/stunts/stunt_game_manager.h"
 
 namespace game {
 
 namespace {
-
-bool shown(const engine::GameObject* object) { return object && object->active_in_hierarchy(); }
-
-template <class T>
-T* cached(engine::Ref<T>& cache, engine::GameObject* object) {
-  if (!object) return nullptr;
-  T* known = cache.get();
-  if (known && &known->game_object() == object) return known;
-  T* found = object->get_component<T>();
-  cache = found;
-  return found;
-}
 
 // Where the robot goes: the start pad of a diving level, else the zone of
 // the car picked in the menu.

@@ -18,15 +18,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 REFERENCE="$HERE/../reference"
 COMPARE="$HERE/../../tools/compare_png.py"
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-  exit 0
-fi
-if ! command -v python3 >/dev/null; then
-  echo "SKIP: the comparison needs python3"
-  exit 0
-fi
 source "$HERE/../support/e2e.sh"
+skip_without xvfb-run python3
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
 # level: the three moments (seconds of real time from the level start)

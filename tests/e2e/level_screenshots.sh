@@ -17,11 +17,8 @@ CONTENT=${2:?usage: level_screenshots.sh <rescuehero> <content-dir>}
 HERE=$(cd "$(dirname "$0")" && pwd)
 VARIETY="$HERE/../../tools/picture_variety.py"
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-  exit 0
-fi
 source "$HERE/../support/e2e.sh"
+skip_without xvfb-run
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 shots_root=${RH_KEEP_SHOTS:-$tmp/shots}
 

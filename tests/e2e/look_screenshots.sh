@@ -18,16 +18,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 REFERENCE="$HERE/../reference"
 COMPARE="$HERE/../../tools/compare_png.py"
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-  exit 0
-fi
-if ! command -v python3 >/dev/null; then
-  echo "SKIP: the comparison needs python3"
-  exit 0
-fi
-
 source "$(dirname "$0")/../support/e2e.sh"
+skip_without xvfb-run python3
 failures=0
 
 # Input timelines: one tap each.

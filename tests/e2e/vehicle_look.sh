@@ -12,15 +12,8 @@ BIN=${1:?usage: vehicle_look.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: vehicle_look.sh <rescuehero> <content-dir>}
 TOOLS="$(cd "$(dirname "$0")/../../tools" && pwd)"
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-  exit 0
-fi
-if ! command -v python3 >/dev/null; then
-  echo "SKIP: the check needs python3"
-  exit 0
-fi
 source "$(dirname "$0")/../support/e2e.sh"
+skip_without xvfb-run python3
 # The system GL libraries keep allocations until exit; headless runs check ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 

@@ -9,12 +9,8 @@ BIN=${1:?usage: window_screenshot.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: window_screenshot.sh <rescuehero> <content-dir>}
 TOOLS="$(cd "$(dirname "$0")/../../tools" && pwd)"  # compare_png.py reads the PNGs
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "SKIP: xvfb-run is not installed (Debian package xvfb)"
-  exit 0
-fi
-
 source "$(dirname "$0")/../support/e2e.sh"
+skip_without xvfb-run
 
 shot="$tmp/shot.png"
 # The system GL and desktop-bus libraries keep allocations until exit (some in
