@@ -99,7 +99,8 @@ TEST(AutoplayWatch, WaitsForTheCallInsteadOfSkipping) {
     }
   };
   auto said = [&](std::string_view what) {
-    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(what) != std::string::npos; });
   };
   run(300);
   EXPECT_EQ(said("tap skip"), 0);
