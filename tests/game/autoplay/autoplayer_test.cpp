@@ -3,7 +3,6 @@
 // in the air), and once the complete panel shows it presses nothing more.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "game/autoplay/autoplayer.h"
 #include "game/rescue/kx_game_manager.h"
+#include "tests/game/autoplay/progress_lines.h"
 #include "tests/game/hud/hud_world.h"
 
 namespace rh_test {
@@ -46,17 +46,10 @@ TEST_P(AutoplayLevel, ReachesTheCompletePanel) {
   w.start();
   game::Autoplayer bot(w.world, [this](const std::string& line) { lines.push_back(line); });
   if (c.fly) bot.fly_to_pick_up();
-  std::string played;
   const game::Outcome outcome = play(bot);
-  for (const std::string& line : lines) played += "\n  " + line;
-  ASSERT_EQ(outcome, game::Outcome::Complete) << "at step " << w.manager().WorkingCount << ":" << played;
+  ASSERT_EQ(outcome, game::Outcome::Complete) << "at step " << w.manager().WorkingCount << ":" << played(lines);
 
-  auto at = lines.begin();
-  for (const std::string& phase : c.phases) {
-    at = std::find_if(at, lines.end(), [&](const std::string& l) { return l.find(phase) != std::string::npos; });
-    EXPECT_NE(at, lines.end()) << "no '" << phase << "' in order:" << played;
-    if (at == lines.end()) break;
-  }
+  expect_phases_in_order(lines, c.phases);
   for (const std::string& e : w.errors()) ADD_FAILURE() << e;
 
   // The outcome panel's buttons are the player's to choose: the bot leaves them.

@@ -6,7 +6,6 @@
 // made-up lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "game/autoplay/autoplayer.h"
 #include "game/autoplay/stunt_line.h"
 #include "game/stunts/stunt_game_manager.h"
+#include "tests/game/autoplay/progress_lines.h"
 #include "tests/game/hud/hud_world.h"
 
 namespace rh_test {
@@ -125,17 +125,10 @@ TEST_P(AutoplayStunt, ReachesTheCompletePanel) {
     body.angular_velocity = Vec3(0.f);
     body.set_kinematic(false);
   }
-  std::string played;
-  for (const std::string& line : lines) played += "\n  " + line;
-  ASSERT_EQ(bot.outcome(), game::Outcome::Complete) << played;
+  ASSERT_EQ(bot.outcome(), game::Outcome::Complete) << played(lines);
   EXPECT_EQ(knocked, c.knock_at_s >= 0);
 
-  auto at = lines.begin();
-  for (const std::string& phase : c.phases) {
-    at = std::find_if(at, lines.end(), [&](const std::string& l) { return l.find(phase) != std::string::npos; });
-    EXPECT_NE(at, lines.end()) << "no '" << phase << "' in order:" << played;
-    if (at == lines.end()) break;
-  }
+  expect_phases_in_order(lines, c.phases);
   for (const std::string& e : w.errors()) ADD_FAILURE() << e;
 }
 
