@@ -7,13 +7,18 @@
 # motion). A missing world, a missing model or interface, a wrong camera or
 # wrong colours differ by far more.
 #
-#   bash look_screenshots.sh <path-to-rescuehero> <content-dir>
+#   bash look_screenshots.sh <path-to-rescuehero> <content-dir> [K/N]
+#
+# With K/N only every N-th case from the K-th on is taken, so that N runs
+# share the cases out over a machine's cores.
 #
 # RH_UPDATE_REFERENCE=1 writes the references instead of comparing (after a
 # deliberate change of the look; look at the pictures before committing them).
 set -u
 BIN=${1:?usage: look_screenshots.sh <rescuehero> <content-dir>}
 CONTENT=${2:?usage: look_screenshots.sh <rescuehero> <content-dir>}
+PART=${3:-1/1}
+part=${PART%/*} parts=${PART#*/}
 HERE=$(cd "$(dirname "$0")" && pwd)
 REFERENCE="$HERE/../reference"
 COMPARE="$HERE/../../tools/compare_png.py"
@@ -94,8 +99,11 @@ shoot() {  # name, scene, settings, timeline, at -> $tmp/name.png
   fi
 }
 
+index=0
 while IFS='|' read -r name scene settings timeline at; do
   [ -n "$name" ] || continue
+  index=$((index + 1))
+  [ $(((index - 1) % parts)) -eq $((part - 1)) ] || continue
   shoot "$name" "$scene" "$settings" "$timeline" "$at" || { failures=$((failures + 1)); continue; }
   if [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
     mkdir -p "$REFERENCE"
