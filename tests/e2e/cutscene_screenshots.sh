@@ -63,19 +63,7 @@ while IFS='|' read -r level times; do
       failures=$((failures + 1))
       continue
     fi
-    if [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
-      mkdir -p "$REFERENCE"
-      cp "$shots/$name.png" "$REFERENCE/$name.png"
-      echo "wrote $REFERENCE/$name.png"
-    elif [ ! -f "$REFERENCE/$name.png" ]; then
-      echo "FAIL $name: no reference picture $REFERENCE/$name.png"
-      failures=$((failures + 1))
-    elif result=$(python3 "$COMPARE" "$shots/$name.png" "$REFERENCE/$name.png"); then
-      echo "ok $name: $result"
-    else
-      echo "FAIL $name: $result"
-      failures=$((failures + 1))
-    fi
+    check_against_reference "$shots/$name.png" "$REFERENCE/$name.png" || failures=$((failures + 1))
   done
   if grep -q '^error' "$tmp/data-$level/log.txt" 2>/dev/null; then
     echo "FAIL City $level: errors in the log: $(grep -m2 '^error' "$tmp/data-$level/log.txt")"

@@ -69,16 +69,7 @@ while read -r level _; do
     if [ ! -s "$tmp/$name.png" ]; then
       echo "FAIL $name: no screenshot"
       failures=$((failures + 1))
-    elif [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
-      cp "$tmp/$name.png" "$REFERENCE/$name.png"
-      echo "wrote $REFERENCE/$name.png"
-    elif [ ! -f "$REFERENCE/$name.png" ]; then
-      echo "FAIL $name: no reference picture $REFERENCE/$name.png"
-      failures=$((failures + 1))
-    elif result=$(python3 "$COMPARE" "$tmp/$name.png" "$REFERENCE/$name.png"); then
-      echo "ok $name: $result"
-    else
-      echo "FAIL $name: $result"
+    elif ! check_against_reference "$tmp/$name.png" "$REFERENCE/$name.png"; then
       failures=$((failures + 1))
     fi
   done

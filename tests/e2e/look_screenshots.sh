@@ -105,23 +105,7 @@ while IFS='|' read -r name scene settings timeline at; do
   index=$((index + 1))
   [ $(((index - 1) % parts)) -eq $((part - 1)) ] || continue
   shoot "$name" "$scene" "$settings" "$timeline" "$at" || { failures=$((failures + 1)); continue; }
-  if [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
-    mkdir -p "$REFERENCE"
-    cp "$tmp/$name.png" "$REFERENCE/$name.png"
-    echo "wrote $REFERENCE/$name.png"
-    continue
-  fi
-  if [ ! -f "$REFERENCE/$name.png" ]; then
-    echo "FAIL $name: no reference picture $REFERENCE/$name.png"
-    failures=$((failures + 1))
-    continue
-  fi
-  if result=$(python3 "$COMPARE" "$tmp/$name.png" "$REFERENCE/$name.png"); then
-    echo "ok $name: $result"
-  else
-    echo "FAIL $name: $result"
-    failures=$((failures + 1))
-  fi
+  check_against_reference "$tmp/$name.png" "$REFERENCE/$name.png" || failures=$((failures + 1))
 done <<<"$CASES"
 
 # The comparison must tell different pictures apart: the city's cut scene is

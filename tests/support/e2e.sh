@@ -21,3 +21,25 @@ skip_without() {
     command -v "$command" >/dev/null || { echo "SKIP: $command is not installed"; exit 0; }
   done
 }
+
+# The screenshot $1 against its reference picture $2 (tools/compare_png.py):
+# an "ok" or "FAIL" line, status 1 on a mismatch or a missing reference.
+# With RH_UPDATE_REFERENCE=1 the shot becomes the reference instead.
+e2e_compare="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/compare_png.py"
+check_against_reference() {
+  local shot=$1 reference=$2 name result
+  name=$(basename "$reference" .png)
+  if [ "${RH_UPDATE_REFERENCE:-0}" = 1 ]; then
+    mkdir -p "$(dirname "$reference")"
+    cp "$shot" "$reference"
+    echo "wrote $reference"
+  elif [ ! -f "$reference" ]; then
+    echo "FAIL $name: no reference picture $reference"
+    return 1
+  elif result=$(python3 "$e2e_compare" "$shot" "$reference"); then
+    echo "ok $name: $result"
+  else
+    echo "FAIL $name: $result"
+    return 1
+  fi
+}
