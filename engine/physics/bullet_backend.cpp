@@ -39,6 +39,7 @@ T* resolve(Handle h) {
 // Touching means overlapping for a trigger; two solids resting on each other
 // sit within a hair of zero either way, which still counts.
 constexpr float kSolidTouchSlop = 0.005f;  // metres of separation still counted as touching
+constexpr float kWheelReach = 2.f;         // metres: around a chassis, what its wheels may stand on
 constexpr float kPoseEpsilon = 1e-4f;      // metres: the game moved a dynamic body's object
 constexpr float kMinDimension = 1e-3f;     // metres: shapes never collapse below this
 constexpr float kMeshMargin = 0.01f;       // metres
@@ -241,6 +242,11 @@ Collider* collider_at(const btCollisionObject* object, int index) {
   return children.size() == 1 ? resolve<Collider>(children[0]->handle) : nullptr;
 }
 
+// What the wheels of a car are given: its command while live, a full brake otherwise.
+DriveCommand drive_command(const WheeledVehicle& car) {
+  return car.is_live() ? car.command() : DriveCommand{0.f, 1.f, car.command().steer};
+}
+
 bool is_trigger_site(const btCollisionObject* object) {
   const Site* site = site_of(object);
   return site && site->collider && site->collider->trigger;
@@ -323,6 +329,12 @@ struct BulletBackend::Impl {
   const World* gathered_world = nullptr;
   uint64_t gathered_version = 0;
   bool synced_ = false;
+  // Where solid colliders or bodies left the world or static ones moved this
+  // step: a resting car there may have lost its ground, and Bullet wakes a
+  // sleeping body only for what moves near it.
+  std::vector<std::pair<btVector3, btVector3>> ground_changes;
+  void ground_changed(const btCollisionObject& object);
+  void wake_cars_on_changed_ground();
 };
 
 BulletBackend::Impl::Impl() {
@@ -434,7 +446,10 @@ void BulletBackend::Impl::detach(ColliderRecord& record) {
     // The compound must not keep a shape that is about to change or go.
     if (record.shape) record.carrier->compound->removeChildShape(record.shape.get());
   }
-  if (record.in_world) dynamics.removeCollisionObject(record.object.get());
+  if (record.in_world) {
+    if (!record.trigger) ground_changed(*record.object);
+    dynamics.removeCollisionObject(record.object.get());
+  }
   record.in_world = false;
   record.child = false;
   record.carrier = nullptr;
@@ -602,7 +617,10 @@ void BulletBackend::Impl::destroy_body(BodyRecord& record) {
     child->carrier = nullptr;
   }
   record.children.clear();
-  if (record.in_world) dynamics.removeRigidBody(record.body.get());
+  if (record.in_world) {
+    ground_changed(*record.body);
+    dynamics.removeRigidBody(record.body.get());
+  }
   record.in_world = false;
 }
 
@@ -733,6 +751,7 @@ void BulletBackend::Impl::sync_poses() {
       if (moved) {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
+        body.activate(true);  // a resting car moved by the game
         record->written_position = position;
         record->written_rotation = rotation;
       }
@@ -743,8 +762,16 @@ void BulletBackend::Impl::sync_poses() {
     if (!record->in_world || !record->pose_dirty) continue;
     record->pose_dirty = false;
     if (auto* c = resolve<Collider>(record->handle)) {
-      record->object->setWorldTransform(collider_pose(*c));
+      // A fresh look after the world's structure changed finds most in place.
+      const btTransform pose = collider_pose(*c);
+      const btTransform& was = record->object->getWorldTransform();
+      if (was.getOrigin().distance2(pose.getOrigin()) < kPoseEpsilon * kPoseEpsilon &&
+          std::abs(was.getRotation().dot(pose.getRotation())) > 1.f - 1e-6f)
+        continue;
+      if (!record->trigger) ground_changed(*record->object);
+      record->object->setWorldTransform(pose);
       dynamics.updateSingleAabb(record->object.get());
+      if (!record->trigger) ground_changed(*record->object);
     }
   }
 }
@@ -771,15 +798,20 @@ void BulletBackend::Impl::step(World& world, float dt) {
     }
     rb->clear_pending();
   }
+  wake_cars_on_changed_ground();
   for (auto& v : vehicles) {
     if (!v->vehicle || !v->vehicle->simulated()) continue;
     auto* car = resolve<WheeledVehicle>(v->car);
     if (!car) continue;
-    const DriveCommand hold{0.f, 1.f, car->command().steer};
-    v->vehicle->drive(car->is_live() ? car->command() : hold, *car, dt);
+    v->vehicle->drive(drive_command(*car), *car, dt);
   }
 
   dynamics.stepSimulation(dt, 0);
+
+  for (auto& v : vehicles) {
+    if (!v->vehicle || !v->vehicle->simulated()) continue;
+    if (auto* car = resolve<WheeledVehicle>(v->car)) v->vehicle->settle(drive_command(*car), dt);
+  }
 
   for (auto& record : bodies) {
     auto* rb = resolve<Rigidbody>(record->handle);
@@ -802,6 +834,31 @@ void BulletBackend::Impl::step(World& world, float dt) {
   }
   collect_pairs();
   synced_ = false;  // the game may change the world before the next query
+}
+
+void BulletBackend::Impl::ground_changed(const btCollisionObject& object) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  ground_changes.emplace_back(lo, hi);
+}
+
+void BulletBackend::Impl::wake_cars_on_changed_ground() {
+  if (ground_changes.empty()) return;
+  for (auto& v : vehicles) {
+    if (!v->vehicle || !v->vehicle->resting()) continue;
+    btVector3 lo, hi;
+    v->vehicle->chassis().getAabb(lo, hi);
+    const btVector3 reach(kWheelReach, kWheelReach, kWheelReach);
+    lo -= reach;
+    hi += reach;
+    for (const auto& [changed_lo, changed_hi] : ground_changes) {
+      if (TestAabbAgainstAabb2(lo, hi, changed_lo, changed_hi)) {
+        v->vehicle->wake();
+        break;
+      }
+    }
+  }
+  ground_changes.clear();
 }
 
 void BulletBackend::Impl::collect_pairs() {
@@ -855,6 +912,12 @@ bool BulletBackend::simulates(const Rigidbody& body) const { return impl_->find_
 size_t BulletBackend::vehicle_count() const {
   return static_cast<size_t>(std::count_if(impl_->vehicles.begin(), impl_->vehicles.end(),
                                            [](const auto& v) { return v->vehicle && v->vehicle->simulated(); }));
+}
+
+size_t BulletBackend::resting_vehicle_count() const {
+  return static_cast<size_t>(std::count_if(impl_->vehicles.begin(), impl_->vehicles.end(), [](const auto& v) {
+    return v->vehicle && v->vehicle->simulated() && v->vehicle->resting();
+  }));
 }
 
 // --- queries ------------------------------------------------------------------

@@ -96,6 +96,7 @@ class BulletBackend final : public PhysicsBackend {
   bool simulates(const Collider& collider) const;
   bool simulates(const Rigidbody& body) const;
   size_t vehicle_count() const;   // cars whose wheels are in the simulation
+  size_t resting_vehicle_count() const;  // of those, cars at rest: their wheels idle, asleep
 
  private:
   struct Impl;

@@ -7,6 +7,12 @@ namespace engine {
 
 namespace {
 constexpr float kGravityMagnitude = 9.81f;
+// A chassis that stays this close to where it was stands still.
+constexpr float kStillDistance = 0.01f;  // m
+constexpr float kStillTurn = 1e-6f;      // 1 - |cos| of half the angle
+// A resting chassis given more than these is pushed.
+constexpr float kPushSpeed = 0.05f;         // m/s, rad/s
+constexpr float kPushAcceleration = 0.05f;  // m/s2
 
 // Rays skip the chassis and everything without contact response (triggers).
 struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
@@ -84,12 +90,61 @@ BulletVehicle::~BulletVehicle() { set_simulated(false); }
 
 void BulletVehicle::set_simulated(bool simulated) {
   if (simulated == in_world_) return;
+  if (!simulated) wake();
   if (simulated) world_.addAction(vehicle_.get());
   else world_.removeAction(vehicle_.get());
   in_world_ = simulated;
+  still_s_ = 0.f;
+}
+
+void BulletVehicle::wake() {
+  still_s_ = 0.f;
+  if (!resting_) return;
+  resting_ = false;
+  chassis_.forceActivationState(DISABLE_DEACTIVATION);
+  world_.addAction(vehicle_.get());
+}
+
+void BulletVehicle::settle(const DriveCommand& command, float dt) {
+  if (!in_world_ || resting_) return;
+  // Standing still is judged by where the chassis is: the velocity Bullet
+  // reports for a car held by its suspension never quite reaches zero.
+  const btTransform& pose = chassis_.getWorldTransform();
+  bool still = command.engine == 0.f && pose.getOrigin().distance(still_pose_.getOrigin()) < kStillDistance &&
+               std::abs(pose.getRotation().dot(still_pose_.getRotation())) > 1.f - kStillTurn;
+  for (int i = 0; still && i < vehicle_->getNumWheels(); ++i)
+    still = vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  if (!still) {
+    still_pose_ = pose;
+    still_s_ = 0.f;
+    return;
+  }
+  still_s_ += dt;
+  if (still_s_ < kCarRestAfterS) return;
+  // Out of the step and asleep: Bullet integrates nothing for it and wakes
+  // it when a moving body comes near (drive() then puts it back).
+  world_.removeAction(vehicle_.get());
+  chassis_.setLinearVelocity(btVector3(0, 0, 0));
+  chassis_.setAngularVelocity(btVector3(0, 0, 0));
+  chassis_.forceActivationState(ISLAND_SLEEPING);
+  resting_ = true;
+  rest_steer_ = command.steer;
 }
 
 void BulletVehicle::drive(const DriveCommand& command, const WheeledVehicle& car, float dt) {
+  if (resting_) {
+    // A force straight down (extra gravity) is carried by the wheels; any
+    // other moves the car.
+    const btVector3 push = chassis_.getTotalForce() * chassis_.getInvMass();
+    const bool pushed = chassis_.getLinearVelocity().length() >= kPushSpeed ||
+                        chassis_.getAngularVelocity().length() >= kPushSpeed || push.y() > kPushAcceleration ||
+                        btVector3(push.x(), 0, push.z()).length() > kPushAcceleration ||
+                        !chassis_.getTotalTorque().fuzzyZero();
+    if (command.engine == 0.f && command.steer == rest_steer_ && !pushed &&
+        chassis_.getActivationState() == ISLAND_SLEEPING)
+      return;
+    wake();
+  }
   const float mass = settings_.chassis_mass;
   const float speed_kmh = vehicle_->getCurrentSpeedKmHour();
   float engine = std::clamp(command.engine, -1.f, 1.f);

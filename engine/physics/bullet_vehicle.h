@@ -38,8 +38,17 @@ class BulletVehicle {
   void set_simulated(bool simulated);
   bool simulated() const { return in_world_; }
 
-  // Engine, brakes and steering for the next step of dt seconds.
+  // Engine, brakes and steering for the next step of dt seconds. A resting
+  // car wakes first when it is driven, pushed or touched.
   void drive(const DriveCommand& command, const WheeledVehicle& car, float dt);
+  // After the step: a car that has stood still on its four wheels for
+  // kCarRestAfterS with no engine force comes to rest. At rest its wheels
+  // cast no rays and its chassis sleeps.
+  void settle(const DriveCommand& command, float dt);
+  bool resting() const { return resting_; }
+  // Back into the step; for a change around the car that Bullet would not
+  // wake it for (the ground under it removed or moved).
+  void wake();
   VehicleReport report() const;
 
  private:
@@ -61,6 +70,10 @@ class BulletVehicle {
   btRaycastVehicle::btVehicleTuning tuning_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   bool in_world_ = false;
+  bool resting_ = false;
+  float still_s_ = 0.f;
+  btTransform still_pose_ = btTransform::getIdentity();  // where it has stood for still_s_
+  float rest_steer_ = 0.f;  // the steering it came to rest with
 };
 
 }  // namespace engine

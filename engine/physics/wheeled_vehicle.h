@@ -16,9 +16,16 @@
 // (CarController, engine/control/car_controller.h); the physics needs only
 // this part, so it knows nothing of who drives. While the chassis is
 // kinematic (the game has parked it) the wheels do nothing at all.
+//
+// A car that has stood still on its four wheels for kCarRestAfterS with no
+// engine force comes to rest: its wheels idle and its chassis sleeps until it
+// is driven, pushed, moved by the game, touched by something moving, or the
+// ground under it changes. A parked car then costs the step nothing.
 #include "engine/core/reflection.h"
 
 namespace engine {
+
+inline constexpr float kCarRestAfterS = 1.f;  // seconds standing still
 
 // What the simulation asks of the wheels for one step.
 struct DriveCommand {

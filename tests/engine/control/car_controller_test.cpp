@@ -2,6 +2,7 @@
 // the player's controls, the control flag, parking, the player vehicle, and
 // the follow camera behind it.
 #include <cmath>
+#include <functional>
 
 #include "engine/control/car_controller.h"
 #include "engine/control/vehicle_follow_camera.h"
@@ -212,6 +213,74 @@ TEST_F(PhysicsCar, LeavesTheSimulationWithItsObjectAndComesBack) {
   steps(2);
   EXPECT_EQ(systems.bullet().vehicle_count(), 0u);
 }
+
+// A parked car comes to rest (its wheels idle, its chassis asleep) and wakes
+// for whatever would move it.
+TEST_F(PhysicsCar, ComesToRestWhereItStandsOnItsWheels) {
+  const Vec3 parked = car_object->position();
+  steps(static_cast<int>(kCarRestAfterS / kStep) + 10);
+  EXPECT_EQ(systems.bullet().resting_vehicle_count(), 1u);
+  EXPECT_EQ(systems.bullet().vehicle_count(), 1u);
+  EXPECT_TRUE(car->report().simulated);
+  EXPECT_EQ(car->report().wheels_on_ground, 4);
+  steps(100);
+  EXPECT_LT(glm::distance(car_object->position(), parked), 0.01f);
+}
+
+class PhysicsCarAtRest;
+struct WakeCase {
+  std::string name;
+  std::function<void(PhysicsCarAtRest&)> disturb;
+  // Given where the car rested: whether it has moved as it should.
+  std::function<bool(PhysicsCarAtRest&, const Vec3&)> moved;
+};
+void PrintTo(const WakeCase& c, std::ostream* out) { *out << c.name; }
+
+class PhysicsCarAtRest : public PhysicsCar, public testing::WithParamInterface<WakeCase> {
+ public:
+  Rigidbody& body() { return *car_object->get_component<Rigidbody>(); }
+  Vec3 at() const { return car_object->position(); }
+  using PhysicsCar::car;
+  using PhysicsCar::car_object;
+  using PhysicsCar::make_car;
+  using PhysicsCar::speed;
+  using PhysicsCar::world;
+};
+
+TEST_P(PhysicsCarAtRest, WakesForWhatWouldMoveIt) {
+  steps(static_cast<int>(kCarRestAfterS / kStep) + 10);
+  ASSERT_EQ(systems.bullet().resting_vehicle_count(), 1u);
+  const Vec3 rested_at = at();
+  GetParam().disturb(*this);
+  steps(100);
+  EXPECT_TRUE(GetParam().moved(*this, rested_at)) << "now at " << testing::PrintToString(at());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsCarAtRest,
+    testing::Values(
+        WakeCase{"Throttle", [](PhysicsCarAtRest& t) { t.car->set_drive_input(1.f, 0.f); },
+                 [](PhysicsCarAtRest& t, const Vec3&) { return t.speed() > 3.f; }},
+        WakeCase{"FloorTakenAway", [](PhysicsCarAtRest& t) { t.world.find("Floor")->set_active(false); },
+                 [](PhysicsCarAtRest& t, const Vec3& rested) { return t.at().y < rested.y - 2.f; }},
+        // Dropped back onto its wheels where it was put.
+        WakeCase{"LiftedByTheGame",
+                 [](PhysicsCarAtRest& t) { t.car_object->set_position(t.at() + Vec3(0.f, 3.f, 2.f)); },
+                 [](PhysicsCarAtRest& t, const Vec3& rested) {
+                   return std::abs(t.at().y - rested.y) < 0.05f && std::abs(t.at().z - rested.z - 2.f) < 0.05f &&
+                          t.car->report().wheels_on_ground == 4;
+                 }},
+        WakeCase{"GivenASpeed", [](PhysicsCarAtRest& t) { t.body().velocity = Vec3(0.f, 0.f, 6.f); },
+                 [](PhysicsCarAtRest& t, const Vec3& rested) { return t.at().z > rested.z + 0.5f; }},
+        WakeCase{"PushedSideways",
+                 [](PhysicsCarAtRest& t) { t.body().add_force(Vec3(t.body().mass * 400.f, 0.f, 0.f)); },
+                 [](PhysicsCarAtRest& t, const Vec3& rested) { return t.at().x > rested.x + 0.1f; }},
+        WakeCase{"RunIntoByAnotherCar",
+                 [](PhysicsCarAtRest& t) {
+                   t.make_car("Other", Vec3(0.f, 0.f, -12.f)).get_component<CarController>()->set_drive_input(1.f, 0.f);
+                 },
+                 [](PhysicsCarAtRest& t, const Vec3& rested) { return t.at().z > rested.z + 0.5f; }}),
+    [](const testing::TestParamInfo<WakeCase>& info) { return info.param.name; });
 
 class PhysicsFollowCamera : public PhysicsCar {
  protected:
