@@ -47,6 +47,8 @@ const char* usage() {
          "                        in a window, save the picture at S seconds as a PNG (repeatable)\n"
          "  --fixed-frames        in a window, fixed 1/60 s frames however fast this machine draws, so a\n"
          "                        screenshot at a time shows the same moment on any machine\n"
+         "  --draw-shots-only     with --fixed-frames and --screenshot, draw only the frames a screenshot\n"
+         "                        keeps: the game plays every frame the same, sooner\n"
          "  --frame-stats         in a window, print frame time percentiles and peak memory at the end\n"
          "  --frame-stats-from S  count only the frames from S seconds on (a stretch late in a level)\n"
          "  --screenshot-steps DIR\n"
@@ -89,6 +91,8 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
       out.frame_stats = true;
     } else if (arg == "--fixed-frames") {
       out.fixed_frames = true;
+    } else if (arg == "--draw-shots-only") {
+      out.draw_shots_only = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
     } else if (arg == "--autoplay-watch") {
@@ -192,6 +196,10 @@ bool parse_options(int argc, const char* const* argv, Options& out, std::string&
   if (waiting_for_at) return needs_at();
   if (out.headless && out.fixed_frames) {
     error = "--fixed-frames is for a window: headless frames are always fixed";
+    return false;
+  }
+  if (out.draw_shots_only && (!out.fixed_frames || out.screenshots.empty())) {
+    error = "--draw-shots-only needs --fixed-frames and a --screenshot";
     return false;
   }
   if (out.headless && out.frame_stats) {

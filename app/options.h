@@ -40,6 +40,7 @@ struct Options {
   std::vector<DumpRequest> dumps;
   std::vector<ScreenshotRequest> screenshots;
   bool fixed_frames = false;        // in a window: fixed 1/60 s frames, as the bot plays
+  bool draw_shots_only = false;     // with fixed frames: draw only the frames a screenshot keeps
   bool frame_stats = false;         // in a window: print frame time percentiles and peak memory at the end
   double frame_stats_from = 0.0;    // simulated real seconds: frames before are not counted
   // In a window with --autoplay: a screenshot into this folder after each

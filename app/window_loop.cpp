@@ -332,6 +332,8 @@ int run_windowed(Options options) {
       // A hand-over's fade covers the view for a moment: the picture waits for it.
       if (fade_showing()) postpone_due_screenshots(game.options(), world.time().real_time + dt, dt);
       renderer.set_drawing(screenshot_due(game.options(), world.time().real_time + dt));
+    } else if (game.options().draw_shots_only) {
+      renderer.set_drawing(screenshot_due(game.options(), world.time().real_time + dt));
     }
     game.frame(static_cast<float>(dt));
     take_due_screenshots(game.options(), world, renderer, game.should_stop());

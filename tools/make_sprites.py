@@ -150,24 +150,48 @@ class Canvas:
         self.w, self.h = width, height
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
+    BLOCK = 8  # pixels a side of the squares fill() looks at whole first
+
     def fill(self, shape, color, soft=1.0):
         """Paints `color` (r, g, b, a; 0..1, or a function of the row giving
-        one) over the shape, edges smoothed over `soft` pixels."""
+        one) over the shape, edges smoothed over `soft` pixels.
+
+        A distance changes by at most the distance moved, so one look at a
+        square's centre tells whether the whole square is outside the shape
+        (skipped) or well inside it (covered whole); only squares on an edge
+        are looked at pixel by pixel. The result is the same either way."""
         d, (x0, y0, x1, y1) = shape
-        for y in range(max(0, int(y0) - 2), min(self.h, int(y1) + 3)):
-            r, g, b, a = color(y) if callable(color) else color
-            for x in range(max(0, int(x0) - 2), min(self.w, int(x1) + 3)):
-                cover = 0.5 - d(x + 0.5, y + 0.5) / soft
-                if cover <= 0.0:
+        xs, xe = max(0, int(x0) - 2), min(self.w, int(x1) + 3)
+        ys, ye = max(0, int(y0) - 2), min(self.h, int(y1) + 3)
+        n, px = self.BLOCK, self.px
+        reach = (n - 1) / 2.0 * math.sqrt(2.0)
+        for by in range(ys, ye, n):
+            for bx in range(xs, xe, n):
+                bx1, by1 = min(bx + n, xe), min(by + n, ye)
+                centre = d((bx + bx1) / 2.0, (by + by1) / 2.0)
+                if centre - reach >= 0.5 * soft:
                     continue
-                k = a * min(cover, 1.0)
-                p = self.px[y * self.w + x]
-                out_a = k + p[3] * (1.0 - k)
-                if out_a <= 0.0:
-                    continue
-                for c, v in enumerate((r, g, b)):
-                    p[c] = (v * k + p[c] * p[3] * (1.0 - k)) / out_a
-                p[3] = out_a
+                whole = centre + reach <= -0.5 * soft
+                for y in range(by, by1):
+                    r, g, b, a = color(y) if callable(color) else color
+                    row = y * self.w
+                    for x in range(bx, bx1):
+                        if whole:
+                            k = a
+                        else:
+                            cover = 0.5 - d(x + 0.5, y + 0.5) / soft
+                            if cover <= 0.0:
+                                continue
+                            k = a * min(cover, 1.0)
+                        p = px[row + x]
+                        pa = p[3]
+                        out_a = k + pa * (1.0 - k)
+                        if out_a <= 0.0:
+                            continue
+                        p[0] = (r * k + p[0] * pa * (1.0 - k)) / out_a
+                        p[1] = (g * k + p[1] * pa * (1.0 - k)) / out_a
+                        p[2] = (b * k + p[2] * pa * (1.0 - k)) / out_a
+                        p[3] = out_a
 
     def shade(self, top, bottom, shape):
         """A vertical gradient from `top` to `bottom` colour inside the shape."""
@@ -179,10 +203,7 @@ class Canvas:
         self.fill(shape, at)
 
     def bytes(self):
-        out = bytearray()
-        for p in self.px:
-            out += bytes(max(0, min(255, int(round(v * 255.0)))) for v in p)
-        return bytes(out)
+        return bytes([0 if v <= 0.0 else 255 if v >= 1.0 else round(v * 255.0) for p in self.px for v in p])
 
 
 WHITE = (1.0, 1.0, 1.0, 1.0)

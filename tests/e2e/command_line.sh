@@ -41,6 +41,9 @@ rejects "--cache-dir without a value" --headless --data-dir "$data" --cache-dir
 rejects "--dump without --at" --headless --data-dir "$data" --dump "$tmp/world.yaml"
 rejects "--frame-stats without a window" --headless --data-dir "$data" --frame-stats
 rejects "--fixed-frames without a window" --headless --data-dir "$data" --fixed-frames
+rejects "--draw-shots-only without --fixed-frames" --data-dir "$data" --draw-shots-only \
+  --screenshot "$tmp/shot.png" --at 1
+rejects "--draw-shots-only without a screenshot" --data-dir "$data" --fixed-frames --draw-shots-only
 rejects "--watch without a window" --headless --data-dir "$data" --watch
 rejects "--screenshot-on-reload without --watch" --data-dir "$data" --screenshot-on-reload "$tmp/shots"
 rejects "an input file that does not exist" --headless --content "$CONTENT" --data-dir "$data" \

@@ -3,7 +3,7 @@
 # compared with tests/reference/cutscenes/city_NN_K.png (tools/compare_png.py,
 # as look_screenshots.sh does): the cut scene plays untouched (no skip, no
 # call answered), in fixed 1/60 s frames at a small window size, so a moment
-# comes at the same time on any machine. The moments (real seconds; the
+# comes at the same time on any machine; only the frames kept are drawn. The moments (real seconds; the
 # scenes run at time scale 2, City 7 at 1) are chosen so that a viewer can
 # tell what happened: the scene set, the incident, its aftermath.
 #
@@ -44,7 +44,7 @@ shoot() {  # level "t1 t2 t3" -> $shots/city_0L_K.png
     last=$t
   done
   xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene KX_GamePlay --fixed-frames --set Mode=1 --set "CurrentLevel=$level" \
+    "$BIN" --content "$CONTENT" --scene KX_GamePlay --fixed-frames --draw-shots-only --set Mode=1 --set "CurrentLevel=$level" \
     --data-dir "$tmp/data-$level" --window-size 640x360 "${args[@]}" \
     --seconds "$(python3 -c "print($last + 0.3)")" >"$tmp/$level.stdout" 2>"$tmp/$level.stderr"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Jungle incidents as a player sees them: each Jungle level's cut scene in
 # a window on a virtual X display (Xvfb, Mesa's software GL), in fixed frames
-# (--fixed-frames) so a moment is the same on any machine, three screenshots
+# (--fixed-frames) so a moment is the same on any machine, drawing only the
+# frames it keeps (--draw-shots-only), three screenshots
 # a level (the animal before, during and after what happens to it), each
 # compared with tests/reference/jungle_incident_<level>_<n>.png by
 # tools/compare_png.py. A missing animal, a camera that looks away or an
@@ -43,7 +44,7 @@ shoot() {  # level t1 t2 t3 -> $tmp/jungle_incident_<level>_<1..3>.png
     last=$at
   done
   xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene KX_GamePlay --fixed-frames --set Mode=2 --set "CurrentLevel2=$level" \
+    "$BIN" --content "$CONTENT" --scene KX_GamePlay --fixed-frames --draw-shots-only --set Mode=2 --set "CurrentLevel2=$level" \
     --data-dir "$tmp/data-$level" --cache-dir "$tmp/cache" --window-size 640x360 "${args[@]}" \
     --seconds "$(python3 -c "print($last + 0.3)")" >"$tmp/$level.stdout" 2>"$tmp/$level.stderr"
   echo $? >"$tmp/$level.status"

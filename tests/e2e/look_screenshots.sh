@@ -42,15 +42,16 @@ cat >"$tmp/start.yaml" <<'EOF'
 - {at: 1.0, tap: KX_GameManager.GamePlay}
 EOF
 
-# name | scene | saved progress | input timeline, or @autoplay for the bot |
-# screenshot at (s). "GM_FPS_D=1" opens the main menu without its timed
-# loading overlay. The exit dialog's advert closes itself 2 s after the tap.
-# Every run plays in fixed frames (--fixed-frames), so a moment comes at the
-# same time on any machine: the showrooms' turn, the banner's pictures, and at
-# 20 s the bot's hero holding the heart-pump button on City level 1. In Stunt
-# mode: the diving intro's robot falling from the helicopter, the pick of
-# three cars, the bot's car in the air over the mega ramp's jump with the
-# hero spinning on the roof, and the finish's celebration.
+# names | scene | saved progress | input timeline, or @autoplay for the bot |
+# screenshot times (s), one per name: a run can take several. "GM_FPS_D=1"
+# opens the main menu without its timed loading overlay. The exit dialog's
+# advert closes itself 2 s after the tap. Every run plays in fixed frames
+# (--fixed-frames) in a 640x360 window, so a moment comes at the same time on
+# any machine, and draws only the frames it keeps (--draw-shots-only): the showrooms' turn, the banner's pictures, and at 20 s the
+# bot's hero holding the heart-pump button on City level 1. In Stunt mode:
+# the diving intro's robot falling from the helicopter, the pick of three
+# cars, and in one run the bot's car in the air over the mega ramp's jump
+# with the hero spinning on the roof, then the finish's celebration.
 CASES="
 splash_privacy|Splash|||1.5
 menu_loading|KX_MainMenu|||2
@@ -72,40 +73,47 @@ jungle_drive|KX_GamePlay|Mode=2 CurrentLevel2=1|start|4
 city_heart_pump|KX_GamePlay|Mode=1 CurrentLevel=1|@autoplay|20
 stunt_diving|KX_GamePlay|Mode=3 CurrentLevel3=0||7
 stunt_car_choice|KX_GamePlay|Mode=3 CurrentLevel3=1||1.5
-stunt_jump|KX_GamePlay|Mode=3 CurrentLevel3=2|@autoplay|13.3
-stunt_finish|KX_GamePlay|Mode=3 CurrentLevel3=2|@autoplay|19
+stunt_jump stunt_finish|KX_GamePlay|Mode=3 CurrentLevel3=2|@autoplay|13.3 19
 "
 
 # The system GL and desktop-bus libraries keep allocations until exit; leaks
 # of our own code are checked by every headless run.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 
-shoot() {  # name, scene, settings, timeline, at -> $tmp/name.png
-  local name=$1 scene=$2 settings=$3 timeline=$4 at=$5 args=()
+shoot() {  # names, scene, settings, timeline, times -> $tmp/NAME.png for each name
+  local names=($1) scene=$2 settings=$3 timeline=$4 times=($5) args=() i run=${1%% *}
   for kv in $settings; do args+=(--set "$kv"); done
   if [ "$timeline" = "@autoplay" ]; then
     args+=(--autoplay)
   elif [ -n "$timeline" ]; then
     args+=(--input "$tmp/$timeline.yaml")
   fi
+  for i in "${!names[@]}"; do args+=(--screenshot "$tmp/${names[$i]}.png" --at "${times[$i]}"); done
   xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene "$scene" --fixed-frames "${args[@]}" --data-dir "$tmp/data-$name" \
-    --screenshot "$tmp/$name.png" --at "$at" --seconds "$(python3 -c "print($at + 0.5)")" \
-    >"$tmp/$name.stdout" 2>"$tmp/$name.stderr"
+    "$BIN" --content "$CONTENT" --scene "$scene" --fixed-frames --draw-shots-only --window-size 640x360 "${args[@]}" \
+    --data-dir "$tmp/data-$run" --seconds "$(python3 -c "print(${times[-1]} + 0.5)")" \
+    >"$tmp/$run.stdout" 2>"$tmp/$run.stderr"
   local status=$?
-  if [ "$status" -ne 0 ] || [ ! -s "$tmp/$name.png" ]; then
-    echo "FAIL $name: rescuehero exited with $status: $(grep -v -e XDG_RUNTIME_DIR -e ALSA "$tmp/$name.stderr" | tail -3)"
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL $1: rescuehero exited with $status: $(grep -v -e XDG_RUNTIME_DIR -e ALSA "$tmp/$run.stderr" | tail -3)"
     return 1
   fi
 }
 
 index=0
-while IFS='|' read -r name scene settings timeline at; do
-  [ -n "$name" ] || continue
+while IFS='|' read -r names scene settings timeline times; do
+  [ -n "$names" ] || continue
   index=$((index + 1))
   [ $(((index - 1) % parts)) -eq $((part - 1)) ] || continue
-  shoot "$name" "$scene" "$settings" "$timeline" "$at" || { failures=$((failures + 1)); continue; }
-  check_against_reference "$tmp/$name.png" "$REFERENCE/$name.png" || failures=$((failures + 1))
+  shoot "$names" "$scene" "$settings" "$timeline" "$times" || { failures=$((failures + 1)); continue; }
+  for name in $names; do
+    if [ ! -s "$tmp/$name.png" ]; then
+      echo "FAIL $name: no screenshot"
+      failures=$((failures + 1))
+      continue
+    fi
+    check_against_reference "$tmp/$name.png" "$REFERENCE/$name.png" || failures=$((failures + 1))
+  done
 done <<<"$CASES"
 
 # The comparison must tell different pictures apart: the city's cut scene is
