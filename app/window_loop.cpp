@@ -328,13 +328,10 @@ int run_windowed(Options options) {
     }
     const bool fixed = bot || game.options().fixed_frames;
     const double dt = fixed ? kFixedFrameSeconds : frame_seconds;
-    if (shots) {
-      // A hand-over's fade covers the view for a moment: the picture waits for it.
-      if (fade_showing()) postpone_due_screenshots(game.options(), world.time().real_time + dt, dt);
+    // A hand-over's fade covers the view for a moment: a step's picture waits for it.
+    if (shots && fade_showing()) postpone_due_screenshots(game.options(), world.time().real_time + dt, dt);
+    if (shots || game.options().draw_shots_only)
       renderer.set_drawing(screenshot_due(game.options(), world.time().real_time + dt));
-    } else if (game.options().draw_shots_only) {
-      renderer.set_drawing(screenshot_due(game.options(), world.time().real_time + dt));
-    }
     game.frame(static_cast<float>(dt));
     take_due_screenshots(game.options(), world, renderer, game.should_stop());
     if (!store_notice.empty() && !help && world.time().real_time >= kStoreNoticeSeconds) {

@@ -242,6 +242,12 @@ Collider* collider_at(const btCollisionObject* object, int index) {
   return children.size() == 1 ? resolve<Collider>(children[0]->handle) : nullptr;
 }
 
+// Within kPoseEpsilon and a hair of turn of each other.
+bool same_pose(const btTransform& a, const btTransform& b) {
+  return a.getOrigin().distance2(b.getOrigin()) < kPoseEpsilon * kPoseEpsilon &&
+         std::abs(a.getRotation().dot(b.getRotation())) > 1.f - 1e-6f;
+}
+
 // What the wheels of a car are given: its command while live, a full brake otherwise.
 DriveCommand drive_command(const WheeledVehicle& car) {
   return car.is_live() ? car.command() : DriveCommand{0.f, 1.f, car.command().steer};
@@ -595,9 +601,7 @@ void BulletBackend::Impl::sync_colliders(World& world, bool statics) {
       const GameObject& body_object = rb->game_object();
       const btTransform local =
           to_bt(body_object.position(), body_object.rotation()).inverse() * collider_pose(*c);
-      const bool same = local.getOrigin().distance2(record->local.getOrigin()) < kPoseEpsilon * kPoseEpsilon &&
-                        std::abs(local.getRotation().dot(record->local.getRotation())) > 1.f - 1e-6f;
-      if (!same) {
+      if (!same_pose(local, record->local)) {
         record->local = local;
         record->carrier->dirty = true;
       }
@@ -764,10 +768,7 @@ void BulletBackend::Impl::sync_poses() {
     if (auto* c = resolve<Collider>(record->handle)) {
       // A fresh look after the world's structure changed finds most in place.
       const btTransform pose = collider_pose(*c);
-      const btTransform& was = record->object->getWorldTransform();
-      if (was.getOrigin().distance2(pose.getOrigin()) < kPoseEpsilon * kPoseEpsilon &&
-          std::abs(was.getRotation().dot(pose.getRotation())) > 1.f - 1e-6f)
-        continue;
+      if (same_pose(record->object->getWorldTransform(), pose)) continue;
       if (!record->trigger) ground_changed(*record->object);
       record->object->setWorldTransform(pose);
       dynamics.updateSingleAabb(record->object.get());

@@ -43,9 +43,8 @@ shoot() {  # level "t1 t2 t3" -> $shots/city_0L_K.png
     k=$((k + 1))
     last=$t
   done
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene KX_GamePlay --fixed-frames --draw-shots-only --set Mode=1 --set "CurrentLevel=$level" \
-    --data-dir "$tmp/data-$level" --window-size 640x360 "${args[@]}" \
+  shots_in_window --content "$CONTENT" --scene KX_GamePlay --set Mode=1 --set "CurrentLevel=$level" \
+    --data-dir "$tmp/data-$level" "${args[@]}" \
     --seconds "$(python3 -c "print($last + 0.3)")" >"$tmp/$level.stdout" 2>"$tmp/$level.stderr"
 }
 export -f shoot

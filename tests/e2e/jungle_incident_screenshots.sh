@@ -43,9 +43,8 @@ shoot() {  # level t1 t2 t3 -> $tmp/jungle_incident_<level>_<1..3>.png
     args+=(--screenshot "$tmp/jungle_incident_${level}_$n.png" --at "$at")
     last=$at
   done
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene KX_GamePlay --fixed-frames --draw-shots-only --set Mode=2 --set "CurrentLevel2=$level" \
-    --data-dir "$tmp/data-$level" --cache-dir "$tmp/cache" --window-size 640x360 "${args[@]}" \
+  shots_in_window --content "$CONTENT" --scene KX_GamePlay --set Mode=2 --set "CurrentLevel2=$level" \
+    --data-dir "$tmp/data-$level" --cache-dir "$tmp/cache" "${args[@]}" \
     --seconds "$(python3 -c "print($last + 0.3)")" >"$tmp/$level.stdout" 2>"$tmp/$level.stderr"
   echo $? >"$tmp/$level.status"
 }

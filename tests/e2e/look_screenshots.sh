@@ -89,8 +89,7 @@ shoot() {  # names, scene, settings, timeline, times -> $tmp/NAME.png for each n
     args+=(--input "$tmp/$timeline.yaml")
   fi
   for i in "${!names[@]}"; do args+=(--screenshot "$tmp/${names[$i]}.png" --at "${times[$i]}"); done
-  xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$BIN" --content "$CONTENT" --scene "$scene" --fixed-frames --draw-shots-only --window-size 640x360 "${args[@]}" \
+  shots_in_window --content "$CONTENT" --scene "$scene" "${args[@]}" \
     --data-dir "$tmp/data-$run" --seconds "$(python3 -c "print(${times[-1]} + 0.5)")" \
     >"$tmp/$run.stdout" 2>"$tmp/$run.stderr"
   local status=$?

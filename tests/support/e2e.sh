@@ -22,6 +22,16 @@ skip_without() {
   done
 }
 
+# The game ($BIN) taking its --screenshot pictures in a 640x360 window on a
+# virtual display (Xvfb, Mesa's software GL), in fixed frames so a moment is
+# the same on any machine, drawing only the frames it keeps; the arguments go
+# to the game. Exported for the scripts' runs side by side (xargs bash -c).
+shots_in_window() {
+  xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$BIN" --fixed-frames --draw-shots-only --window-size 640x360 "$@"
+}
+export -f shots_in_window
+
 # The screenshot $1 against its reference picture $2 (tools/compare_png.py):
 # an "ok" or "FAIL" line, status 1 on a mismatch or a missing reference.
 # With RH_UPDATE_REFERENCE=1 the shot becomes the reference instead.
